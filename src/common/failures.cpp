@@ -6,11 +6,13 @@
 namespace tornal {
 
 void access_failure(RunLog& log, const char* message) {
+  log.begin_stop();
   log.write({message});
   stop("error");
 }
 
 void read_failure(RunLog& log, const char* message, const char* label, long counter) {
+  log.begin_stop();
   log.write({message});
   log.write({label});
   log.write({counter});

@@ -186,6 +186,14 @@ void RunLog::flush() {
   }
 }
 
+void RunLog::begin_stop() {
+  if (!before_stop_) return;
+  // Taken first: a stop met while writing them does not write them again.
+  const std::function<void()> before = std::move(before_stop_);
+  before_stop_ = nullptr;
+  before();
+}
+
 void RunLog::close() {
   if (open_ && !memory_) {
     open_ = false;

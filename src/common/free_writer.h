@@ -8,11 +8,13 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tornal {
@@ -83,7 +85,8 @@ class OutputFile {
 
 // The run log: opened once by the main program (for appending), written by
 // every phase. A test can keep it in memory. Every line written in this run
-// is also kept, so that the run's own lines can be looked at.
+// is also kept, so that the run's own lines can be looked at. The lines of a
+// stop come after those that the run set to come before them (before_stop).
 class RunLog {
  public:
   bool open_append(const std::string& path);
@@ -97,9 +100,16 @@ class RunLog {
   void flush();
   void close();
   const std::vector<std::string>& lines() const { return lines_; }
+  // What writes the lines that come before those of a stop (the run's fields
+  // of asterisks); an empty function: none.
+  void before_stop(std::function<void()> lines) { before_stop_ = std::move(lines); }
+  // Begins the lines of a stop: what before_stop set is written first, once.
+  // A procedure that stops calls it before its first line.
+  void begin_stop();
 
  private:
   void put(const std::vector<std::string>& lines);
+  std::function<void()> before_stop_;
   bool open_ = false;
   bool memory_ = false;
   std::string path_;

@@ -41,6 +41,7 @@ void ResultFile::close() {
 
 void ResultFile::fail() {
   file_.close();
+  log_.begin_stop();
   if (with_path_)
     log_.write({FreeItem(failure_), FreeItem(path_)});
   else

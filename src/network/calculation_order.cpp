@@ -22,6 +22,7 @@ namespace {
 
 // Writes the two lines of a failed order and stops the run.
 [[noreturn]] void orden_no_resuelto(Modelo& m, const char* causa) {
+  m.log.begin_stop();
   m.log.write({"No se ha resuelto el orden de flujo"});
   m.log.write({causa});
   stop("Error");
@@ -65,6 +66,7 @@ void comprobar_elementos(Modelo& m, const Array2<int>& MATCONDUCCIONES) {
   const int NELEM = static_cast<int>(MATCONDUCCIONES.size(1));
   for (int r = 1; r <= NELEM; ++r)
     if (MATCONDUCCIONES(r, 1) == MATCONDUCCIONES(r, 2)) {
+      m.log.begin_stop();
       m.log.write({"No se ha resuelto el orden de flujo"});
       m.log.write({"Alguna Conducción, Toma o Central tiene como nudo final el inicial"});
       m.log.write({"Nudo:", MATCONDUCCIONES(r, 1)});

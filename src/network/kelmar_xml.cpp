@@ -27,6 +27,7 @@ constexpr std::size_t LONGLINEAXML = 30;
 
 // A read error of the XML data file: one line, no line number.
 [[noreturn]] void fallo_lectura_xml(Modelo& m) {
+  m.log.begin_stop();
   m.log.write({ERROR_LECTURA_XML});
   stop("error");
 }

@@ -189,6 +189,7 @@ bool semisaturacion_negativa(double Ks) { return Ks < 0.0 && limitacion_activa(K
 // The file's read error with counter `linea`, then `detalle` for each
 // section of `grupos`, and the stop.
 [[noreturn]] void error_secciones(Modelo& m, long linea, const char* detalle, const std::vector<Grupo>& grupos) {
+  m.log.begin_stop();
   m.log.write({ERRORLECTURA});
   m.log.write({ETIQUETALINEA});
   m.log.write({linea});
@@ -542,6 +543,7 @@ void LectorCoeficientes::terminar() {
     return semisaturacion_usada(m_, n) && semisaturacion_negativa(c_.CTELIMITACIONNUTRIENTES(n));
   });
   if (c_.OPCIONTEMPERATURA == 1 && c_.MODELOTEMPERATURA == 2 && !c_.HAYCONSTANTESMODTEMPERATURA) {
+    m_.log.begin_stop();
     m_.log.write({"Para modelar la temperatura por balance actualice el archivo de coeficientes"});
     stop("error");
   }

@@ -502,6 +502,7 @@ void comprobar_curvas(Modelo& m) {
     for (long i = 1; i <= a->size(); ++i) {
       const int curva = (*a)(i);
       if (curva >= 1 && curva <= c.NUMCURVASTEMP) continue;
+      m.log.begin_stop();
       m.log.write({"Número de curva temporal fuera de rango"});
       if (de_embalses)
         m.log.write({"Embalse:", m.red.NOMEMB(i)});

@@ -43,6 +43,7 @@ void contar_riesgo(Modelo& m, const Tramo& t) {
 
 void escribir(Modelo& m, const std::string& linea) {
   if (m.sim.archivo_cond_par.line(linea)) return;
+  m.log.begin_stop();
   m.log.write({"Error en la escritura del archivo de resultados parciales de conduccion"});
   stop("error");
 }

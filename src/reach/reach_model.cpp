@@ -41,6 +41,7 @@ void segmentos(Modelo& m, Tramo& t) {
     return;
   }
   if (cociente > MAXSEGMENTOS) {
+    m.log.begin_stop();
     m.log.write({"La conducción tiene demasiados segmentos de cálculo"});
     m.log.write({"Conducción:", m.red.NOMCONDUCC(t.I)});
     m.log.write({"Número de segmentos:", cociente});

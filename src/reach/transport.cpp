@@ -145,6 +145,7 @@ bool flujo_irresoluble(const TrabajoTramo& w, const Tramo& t, int j) {
   if (flujo_irresoluble(w, t, j)) throw FlujoIrresoluble();
   escribir_notas(m, w);
   const char* mensaje = j == 1 ? "Inestabilidad numerica" : "inestabilidad numerica";
+  m.log.begin_stop();
   m.log.write({mensaje});
   m.log.write({"Conducción:", m.red.NOMCONDUCC(t.I)});
   m.log.write({"Año, Mes:", t.ANO, t.MES});

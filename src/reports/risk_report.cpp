@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t VALORESPORREGISTRO = 800;
 
 [[noreturn]] void error_escritura(Modelo& m) {
+  m.log.begin_stop();
   m.log.write({"Error en la escritura archivo riesgo"});
   stop("error");
 }
@@ -32,6 +33,7 @@ void ESCRIBIRRIESGOSUB(Modelo& m) {
   if (!c.OPCIONRIESGO) return;
   OutputFile archivo;
   if (!archivo.open(m.ruta("Riesgocal.csv"))) {
+    m.log.begin_stop();
     m.log.write({"Error en el acceso al arcchivo de resultados de riesgo"});
     stop("error");
   }

@@ -44,6 +44,7 @@ void CURVAEMBSUB(Modelo& m, int K, double& VOL, double& COTA, double& SUP, int M
     if (MODE != 1) {
       *y = -9999.0;
       *w = -9999.0;
+      m.log.begin_stop();
       m.log.write({MODE == 2 ? "Una profundidad simulada es superior a la profundidad maxima de la curva cota-sup-vol"
                              : "Un superficie simulada es superior a la superficie maxima de la curva cota-sup-vol"});
       m.log.write({"Modifique la curva para que englobe todos los valores simulados"});

@@ -136,6 +136,7 @@ void geometria_subpaso(Modelo& m, TrabajoEmbalse& w) {
   for (int j = 1; j <= w.NSUB; ++j) {
     w.ZEPILI(j) = w.ZEPILI(j) - fondo;
     if (w.ZEPILI(j) < 0.0) {
+      m.log.begin_stop();
       m.log.write({"Calados estimados de embalse negativos. Revise la curva cota-sup-vol"});
       m.log.write({"el primer valor del volumen debe ser un valor nulo para poder estimar calados reales"});
       m.log.write({"Embalse, año, mes"});

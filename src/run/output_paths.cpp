@@ -143,6 +143,7 @@ void comprobar_archivos_tras_la_lectura(Modelo& m) {
   fijas.balances = m.cal.OPCIONBALANCES == 1;
   const std::string mensaje = conflicto(m, fijas);
   if (mensaje.empty()) return;
+  m.log.begin_stop();
   m.log.write({latin1(mensaje)});
   stop(mensaje);
 }

@@ -120,12 +120,20 @@ void con_registro(Modelo& m, const std::function<void()>& fases) {
   try {
     fases();
   } catch (const IndexOutOfRange& e) {
+    m.log.begin_stop();
     if (m.log.is_open()) m.log.write({e.what()});
     throw;
+  } catch (const Stop&) {
+    // A stop that began no lines of its own: it writes none, or its lines
+    // are the warnings written before it.
+    m.log.begin_stop();
+    throw;
   } catch (const std::bad_alloc&) {
+    m.log.begin_stop();
     if (m.log.is_open()) m.log.write({"Memoria insuficiente para los datos de la ejecución"});
     stop("error: memoria insuficiente");
   } catch (const std::length_error&) {
+    m.log.begin_stop();
     if (m.log.is_open()) m.log.write({"Memoria insuficiente para los datos de la ejecución"});
     stop("error: memoria insuficiente");
   }
@@ -137,6 +145,9 @@ void TORNAL(Modelo& m) {
   abrir_registro(m);
   const Configuracion& c = m.conf;
 
+  // The fields of asterisks of the files written so far come before the
+  // lines of a stop, as they come before the closing line of a run that ends.
+  m.log.before_stop([&m] { avisos_campos_asteriscos(m); });
   con_registro(m, [&] {
     // A criteria file that is there but cannot be opened stops the run now,
     // not after the months; it is read after them.
@@ -156,6 +167,7 @@ void TORNAL(Modelo& m) {
     CRITERIOSUB(m);
     ESCRIBIRRIESGOSUB(m);
     avisos_resultados_no_finitos(m);
+    m.log.before_stop(nullptr);
     avisos_campos_asteriscos(m);
   });
 

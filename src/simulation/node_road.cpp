@@ -38,6 +38,7 @@ bool sin_calcular(double c) { return std::trunc(c) == -999.0; }
 bool sin_depurar(double c) { return std::trunc(c) == -1.0; }
 
 [[noreturn]] void bucle(Modelo& m, int NUDOACTUAL) {
+  m.log.begin_stop();
   m.log.write({"Bucle en la red de flujo"});
   m.log.write({"El nudo:", NUDOACTUAL});
   m.log.write({"No puede calcularse porque aguas arriba existe un bucle"});
@@ -45,6 +46,7 @@ bool sin_depurar(double c) { return std::trunc(c) == -1.0; }
 }
 
 [[noreturn]] void error_retorno(Modelo& m, int I) {
+  m.log.begin_stop();
   m.log.write({"Error al intentar estimar la calidad de un retorno"});
   m.log.write({"Numero de retorno"});
   m.log.write({I});
@@ -54,6 +56,7 @@ bool sin_depurar(double c) { return std::trunc(c) == -1.0; }
 }
 
 [[noreturn]] void error_acuifero(Modelo& m, int I, double a) {
+  m.log.begin_stop();
   m.log.write({"El acuífero de la conducción no existe"});
   m.log.write({"Número Conducción:", I});
   m.log.write({"Nombre Conducción:", m.red.NOMCONDUCC(I)});

@@ -642,6 +642,27 @@ TEST(Robustness, InputsThatUsersMeet) {
                      for (int n = 1; n < 9; ++n) campo.erase(0, campo.find(';') + 1);
                      EXPECT_EQ(campo.substr(0, campo.find(';')), std::string(12, '*'));
                    }});
+  // Asterisks in February, then a stop in May: every file that shows them is named before the stop's lines.
+  const std::string PARADA = "Una profundidad simulada es superior a la profundidad maxima de la curva cota-s";
+  casos.push_back({"an inflow at 1e39 degrees in February, then a volume beyond the curve in May",
+                   [](const TempDir& d) {
+                     cambiar(d, "aportaciones.dat", "2000    5        7.00", "2000    5       1e39");
+                     cambiar(d, "resultados.dat", "\n1 8 0 8.0000 8.0000 0.0000 52.0000", "\n1 8 0 8 8 0 900");
+                   },
+                   1,
+                   {"Archivo: embalses_parcial.csv", "Registro:          26", PARADA, "Nombre del embalse"},
+                   [PARADA](const TempDir& d) {
+                     const std::vector<std::string> l = registro_recortado(d);
+                     const auto parada = std::find(l.begin(), l.end(), PARADA);
+                     int vistos = 0;
+                     for (const auto& e : std::filesystem::directory_iterator(d.path())) {
+                       const std::string f = e.path().filename().string();
+                       if (f == "tornal.log" || d.read(f).find("***") == std::string::npos) continue;
+                       ++vistos;
+                       EXPECT_NE(std::find(l.begin(), parada, "Archivo: " + f), parada) << f;
+                     }
+                     EXPECT_GE(vistos, 2);
+                   }});
 
   correr_tabla(casos);
 }
