@@ -33,7 +33,7 @@ and a memory limit, and judges the outcome. A failure is:
   status    an exit status other than 0 and 1
   silent    an exit 1 without a line in the run log after its header, when
             the run log could be opened
-  nonfinite an exit 0 whose result files hold a non-finite value (NaN,
+  nonfinite an exit 0 or 1 whose result files hold a non-finite value (NaN,
             Infinity, or asterisks that the mutated numbers do not explain)
             and whose run log has no warning of it (asterisks inside a
             text that the inputs define and a result file copies, whole
@@ -49,7 +49,10 @@ and a memory limit, and judges the outcome. A failure is:
             number of the input by the orders of magnitude that a result of
             up to a thousand lacks to fill the field (w-d-5, 1 at least)
             explains them, field by field; "ok-asterisks-large-input" when
-            every such field is explained
+            every such field is explained. A stopped run names the fields
+            of asterisks of the files it wrote before the lines of its
+            stop, and its files are judged alike: "ok-stop",
+            "ok-stop-asterisks-named", "ok-stop-asterisks-large-input"
 
 The cases of failures are kept in the output folder with a note. Each run
 draws its mutations from its own generator seeded with (seed, run number),
@@ -499,10 +502,25 @@ def judge(folder, inputs, original, run, console, stderr, release):
         body = log.split(b"Numero de versio:", 1)[1].split(b"\n")[1:]
         if not any(line.strip() for line in body):
             return "silent"
-        return "ok-stop"
-    # Exit 0: non-finite values in the result files need their warning. A
-    # word such as "Inf" that the inputs hold (in a name the outputs copy) is
-    # no number of the run.
+        # The files that a stopped run wrote are judged as those of a run
+        # that ends: its run log names their fields of asterisks before the
+        # stop's lines.
+        verdict = judge_files(folder, inputs, original, log)
+        return STOPPED.get(verdict, verdict)
+    return judge_files(folder, inputs, original, log)
+
+
+# The verdicts of the files of a run that ends, for those of a stopped run.
+STOPPED = {"ok-end": "ok-stop", "ok-end-warned": "ok-stop-warned", "ok-asterisks-named": "ok-stop-asterisks-named",
+           "ok-asterisks-large-input": "ok-stop-asterisks-large-input"}
+
+
+def judge_files(folder, inputs, original, log):
+    """The verdict of the result files that a run left in `folder`, with its
+    run log (None when there is none)."""
+    # Non-finite values in the result files need their warning. A word such
+    # as "Inf" that the inputs hold (in a name the outputs copy) is no number
+    # of the run.
     warned = log is not None and any(w in log for w in WARNINGS)
     copied = {m.group(1).lower() for data in inputs.values() for m in NONFINITE_TEXT.finditer(data)}
     if warned:

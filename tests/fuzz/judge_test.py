@@ -13,7 +13,8 @@ row reads a clock. A row of "no hang" holds a run of the build under test
 given the campaign's limit for its optimised run: it ends within the limit,
 or the judge takes it for a long run. A row of a verdict holds the judge's
 verdict of the run cut at its limit. Each row of RUNS runs PROGRAM on a
-changed basin, with no limit, and holds the judge's verdict of its files.
+basin with its changes, with no limit, and holds the judge's verdict of its
+files.
 """
 
 import os
@@ -64,25 +65,33 @@ TIMES = [
      "hang"),
 ]
 
-# (what, basin, (file, text, its replacement), verdict)
+# Rio Medio about a millimetre deep (asterisks in the partial result file of
+# reaches); Tramo del Acuifero gaining from April from an aquifer that does
+# not exist (a stop).
+MILLIMETRE = ("calidad.dat", b"1        1        2    TIPOHID", b"2        1        2    TIPOHID")
+NO_AQUIFER = ("red.dat", b"\n1 0 0\n'Regadio", b"\n2 0 0\n'Regadio")
+
+# (what, basin, [(file, text, its replacement), ...], verdict)
 RUNS = [
     ("the example, a constituent named 'Coliformes totales del tram***x', cut to 30 characters", "example",
-     ("calidad.dat", b"'Coliformes totales'", b"'Coliformes totales del tram***x'"), "ok-end"),
+     [("calidad.dat", b"'Coliformes totales'", b"'Coliformes totales del tram***x'")], "ok-end"),
+    ("the example, Rio Medio about a millimetre deep, then a stop: the asterisks of the months before it are named",
+     "example", [MILLIMETRE, NO_AQUIFER], "ok-stop-asterisks-named"),
 ]
 
 HEADER = b" Numero de versio:  1.39999998    \n"
 
 
-def changed(all_basins, basin, change):
-    """The input files of the basin with the change, or a note of why the
+def changed(all_basins, basin, *changes):
+    """The input files of the basin with the changes, or a note of why a
     change does not apply."""
     files = dict(all_basins[basin])
-    name, text, replacement = change
-    if name is None:
-        return files, None
-    if files[name].count(text) != 1:
-        return None, "%r is not once in %s" % (text, name)
-    files[name] = files[name].replace(text, replacement)
+    for name, text, replacement in changes:
+        if name is None:
+            continue
+        if files[name].count(text) != 1:
+            return None, "%r is not once in %s" % (text, name)
+        files[name] = files[name].replace(text, replacement)
     return files, None
 
 
@@ -125,8 +134,8 @@ def main():
             seen = "%s, limit %d s" % (verdict or "ends", limit)
         print("%s %s: %s" % ("ok  " if ok else "FAIL", what, seen))
         failures += not ok
-    for what, basin, change, held in RUNS:
-        files, why = changed(all_basins, basin, change)
+    for what, basin, changes, held in RUNS:
+        files, why = changed(all_basins, basin, *changes)
         if files is None:
             print("FAIL %s: %s" % (what, why))
             failures += 1
