@@ -334,14 +334,15 @@ void aviso_mezcla(Modelo& m, const TrabajoEmbalse& a, int contaminante) {
 
 bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j) {
   const int OD = m.cal.POS.OD;
-  const double L1 = pendiente_sumideros(m, w, 1, j);
-  const double L3 = w.dos_capas() ? pendiente_sumideros(m, w, 2, j) : 0.0;
+  const SumiderosAlInicio s = sumideros_al_inicio(m, w, j);
+  const double L1 = s.pendiente1, L3 = s.pendiente2;
   if (L1 == 0.0 && L3 == 0.0) return false;
   const Subpaso p{w.dos_capas(), w.AC1I(j, OD) - w.KAAUX1(j),
                   w.BC1I(j, OD), w.AC2I(j, OD) - w.KAAUX2(j),
                   w.BC2I(j, OD), 0.0,
                   0.0,           0.0};
   if (!juzgar(p, 1.0).soportado) return false;  // too long a sub-step for other reasons: refined
+  if (s.bajo_cero) return true;
   Subpaso q = p;
   q.L1 = L1, q.L3 = L3;
   return !juzgar(q, 1.0).soportado;

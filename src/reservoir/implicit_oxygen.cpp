@@ -5,19 +5,32 @@
 // faster than a sub-step of a day can follow: held at the oxygen of the
 // sub-step's start, the sink takes nothing from water at the floor and then
 // everything from water a little above it, and the oxygen flips between the
-// two. In a sub-step where the slope of those sinks is more than the step
-// bears at its length, the limitations are taken at the oxygen of the
-// sub-step's end instead: the sinks held over the sub-step are those that
-// the oxygen they leave gives, s = R O2 / (K + O2) at the end, R being the
-// sink's rate before its limitation times its substance at the start. The
-// oxygen's step is affine in what is held over the sub-step, O2 = a - F s,
-// so each layer's end oxygen is the root of an increasing function on
-// [0, a], found by a safeguarded Newton iteration: positive, at any step and
-// for any K above 0, at a cost that does not grow as K falls. The organic
-// matter and the ammonium then lose, held over the sub-step, what those
-// sinks took of oxygen, and nitrate gains what the ammonium lost to
-// nitrification, so that decay limited by oxygen is limited by the oxygen
-// there was.
+// two. And where water above K meets a load (a turnover that mixes an
+// anoxic hypolimnion into the epilimnion's oxygen), the sinks held at the
+// start take more oxygen than there is, and only the floor stops it.
+//
+// A sub-step takes this method where the slope of those sinks is more than
+// the step bears at its length, or where the sinks held at its start would
+// leave either layer's oxygen below 0 at its end (the oxygen's step is
+// affine in what is held over it, so that end is foretold without the
+// step). It applies to a sink whose limitation is on: a half-saturation
+// constant whose whole part of 10,000 times it is not 0, 0.0001 or more; a
+// smaller one switches the limitation off and the sink acts in full.
+//
+// Such a sub-step is cut into PARTES parts. In each, the sinks take the
+// limitations of the oxygen at the part's end. Organic matter and ammonium
+// follow their own linear equations exactly over the part (transport,
+// settling, ammonification, uptake and the sediment flux as the sub-step
+// gathers them, the other layer held at the part's start) with that
+// limitation on the decay and the nitrification, so that neither takes
+// more than there is; the oxygen's four-stage step holds over the part what
+// they lost, through the stoichiometry. That step is affine in what it
+// holds, O2 = a - F s, and the sink s increases with the end oxygen, so each
+// layer's end oxygen is the root of an increasing function on [0, a], found
+// by a safeguarded Newton iteration with the sink's slope in closed form:
+// 0 or more at any step and any K, at a cost that does not grow as K falls.
+// The two layers are solved in turn until neither moves. Nitrate gains what
+// nitrification took, and the books hold those amounts.
 #include <algorithm>
 #include <cmath>
 
@@ -27,8 +40,8 @@
 namespace tornal {
 namespace {
 
-// The oxygen sinks of one layer over sub-step j whose limitations follow
-// the oxygen: R O2 / (K + O2) of decay and of nitrification, and what the
+// The oxygen sinks of one layer over sub-step j as the sub-step's start
+// holds them: R O2 / (K + O2) of decay and of nitrification, and what the
 // rest of the oxygen's terms come to with those two left out.
 struct SumiderosCapa {
   double RL = 0.0, KL = 0.0;  // decay: rate before the limitation times L [C], its constant
@@ -82,103 +95,278 @@ SumiderosCapa sumideros_capa(const Modelo& m, const CapaEmbalse& c, int j) {
   return s;
 }
 
+// e^z and the functions fi_k(z) = sum of z^m / (m + k)! for k = 1, 2, 3
+// (fi_1 = (e^z - 1) / z, fi_k+1 = (fi_k - 1/k!) / z), by their series where
+// the quotients would cancel.
+struct Exponenciales {
+  double e, f1, f2, f3;
+};
+Exponenciales exponenciales(double z) {
+  Exponenciales x;
+  if (std::fabs(z) < 0.25) {
+    // fi_3 to the term z^11 (the next is below 1e-17 of it).
+    static const double INV[] = {1.0 / 6,         1.0 / 24,        1.0 / 120,        1.0 / 720,
+                                 1.0 / 5040,      1.0 / 40320,     1.0 / 362880,     1.0 / 3628800,
+                                 1.0 / 39916800,  1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200};
+    double f3 = INV[11];
+    for (int m = 10; m >= 0; --m) f3 = INV[m] + z * f3;
+    x.f3 = f3;
+    x.f2 = 0.5 + z * x.f3;
+    x.f1 = 1.0 + z * x.f2;
+    x.e = 1.0 + z * x.f1;
+    return x;
+  }
+  const double em1 = std::expm1(z);
+  x.e = em1 + 1.0;
+  x.f1 = em1 / z;
+  x.f2 = (x.f1 - 1.0) / z;
+  x.f3 = (x.f2 - 0.5) / z;
+  return x;
+}
+
+// A substance of one layer that a sink limited by oxygen takes: organic
+// matter by its decay, ammonium by nitrification. Over the sub-step it
+// follows dC/dt = A C + B C' + D - k f C, C' the other layer, f the
+// limitation O2 / (K + O2) (1 where it is off).
+struct Tomada {
+  double A = 0.0, B = 0.0, D = 0.0;  // its terms without the sink, per sub-step [-], [-], [C]
+  double k = 0.0;                    // the sink's rate before the limitation, per sub-step [-]
+  double K = 0.0;                    // the limitation's constant [C]
+  bool limitada = false;
+  double C = 0.0;  // at the start of the part in hand [C]
+
+  double limitacion(double x) const { return limitada ? x / (K + x) : 1.0; }
+  double derivada(double x) const { return limitada ? K / ((K + x) * (K + x)) : 0.0; }
+};
+
+// A part of length h (of the sub-step) of a substance at the limitation f,
+// the other layer at Cotra: its end, what the sink took, and the slope of
+// that amount with respect to f. With a = A - k f and b = (D + B Cotra) h,
+// C(h) = C e^(a h) + b fi_1(a h) and the integral of C over the part is
+// h (C fi_1(a h) + b fi_2(a h)); the sink takes k f times it.
+struct Parte {
+  double fin, tomado, pendiente;
+};
+Parte parte_exacta(const Tomada& t, double Cotra, double h, double f) {
+  const double kf = t.k * f;
+  const double z = (t.A - kf) * h, b = (t.D + t.B * Cotra) * h;
+  const Exponenciales x = exponenciales(z);
+  Parte p;
+  p.fin = t.C * x.e + b * x.f1;
+  if (!(kf > 0.0)) {
+    p.tomado = 0.0;
+    p.pendiente = t.k * h * (t.C * x.f1 + b * x.f2);
+    if (!(p.pendiente > 0.0)) p.pendiente = 0.0;
+    return p;
+  }
+  const double integral = h * (t.C * x.f1 + b * x.f2);
+  // d fi_1 / dz = fi_1 - fi_2, d fi_2 / dz = fi_2 - 2 fi_3, dz / df = -k h.
+  const double dintegral = -t.k * h * h * (t.C * (x.f1 - x.f2) + b * (x.f2 - 2.0 * x.f3));
+  p.tomado = kf * integral;
+  p.pendiente = t.k * integral + kf * dintegral;
+  if (!(p.tomado > 0.0)) p.tomado = p.pendiente = 0.0;  // a substance the other terms take below 0
+  if (!(p.pendiente > 0.0)) p.pendiente = 0.0;
+  return p;
+}
+
+// One layer's organic matter and ammonium over the parts and the oxygen's
+// sink they make: `otraL` and `otraN`, the other layer's values held over
+// the part in hand.
+struct CapaTomada {
+  Tomada L, N;
+  bool nitrogeno = false;
+  double ST1 = 0.0;  // oxygen per unit of ammonium nitrified
+  double otraL = 0.0, otraN = 0.0;
+
+  // The sink held over the sub-step, per sub-step, that takes from the
+  // oxygen over a part of length h what the two lost at end oxygen x, and
+  // its slope with respect to x.
+  void sumidero(double x, double h, double& s, double& ds) const {
+    const Parte pL = parte_exacta(L, otraL, h, L.limitacion(x));
+    s = pL.tomado / h;
+    ds = pL.pendiente * L.derivada(x) / h;
+    if (!nitrogeno) return;
+    const Parte pN = parte_exacta(N, otraN, h, N.limitacion(x));
+    s += ST1 * pN.tomado / h;
+    ds += ST1 * pN.pendiente * N.derivada(x) / h;
+  }
+  double escala() const { return (L.limitada ? L.K : 0.0) + (nitrogeno && N.limitada ? N.K : 0.0); }
+};
+
 // The end oxygen x of a layer: x + F s(x) = c, on [0, c] (s increasing, F
 // above 0); 0 where c is 0 or less (the other terms alone take it all).
 // Newton steps from x0 (the oxygen of the part before) kept inside the
 // bracket, a halving where one would leave it.
-double oxigeno_final(const SumiderosCapa& s, double F, double c, double x0) {
+double oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
   if (!(c > 0.0)) return 0.0;
+  const double escala = capa.escala();
   double lo = 0.0, hi = c, x = x0 > 0.0 && x0 < c ? x0 : c;
   for (int n = 0; n < 200; ++n) {
-    const double h = x + F * s.tomado(x) - c;
-    if (h == 0.0) return x;
-    if (h > 0.0)
+    double s, ds;
+    capa.sumidero(x, h, s, ds);
+    const double g = x + F * s - c;
+    if (g == 0.0) return x;
+    if (g > 0.0)
       hi = x;
     else
       lo = x;
-    const double paso = h / (1.0 + F * s.pendiente(x));
-    double y = x - paso;
+    double y = x - g / (1.0 + F * ds);
     if (!(y > lo && y < hi)) y = 0.5 * (lo + hi);
-    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, s.KL + s.KN) || hi - lo <= 1.0e-15 * hi) return y;
+    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi) return y;
     x = y;
   }
   return x;
 }
 
-}  // namespace
-
-double pendiente_sumideros(const Modelo& m, TrabajoEmbalse& w, int capa, int j) {
-  const SumiderosCapa s = sumideros_capa(m, capa == 1 ? epilimnio(w) : hipolimnio(w), j);
-  const double d = s.pendiente(std::max(s.O2, 0.0));
-  return std::isfinite(d) && d > 0.0 ? d : 0.0;
+// The substances of layer c that its oxygen's sinks take, from the terms
+// the sub-step has gathered.
+CapaTomada capa_tomada(const Modelo& m, const CapaEmbalse& c, int j) {
+  const Calidad& cal = m.cal;
+  const PosicionesContaminantes& P = cal.POS;
+  const Array1<double>& KS = cal.CTELIMITACIONNUTRIENTES;
+  auto tomada = [&](int k, double rate, double K) {
+    Tomada t;
+    t.A = c.AC(j, k), t.B = c.BC(j, k), t.D = c.DC(j, k);
+    t.k = std::max(rate, 0.0);
+    t.limitada = limitacion_activa(K);
+    t.K = K;
+    t.C = std::max(c.P(j, k), 0.0);
+    return t;
+  };
+  CapaTomada capa;
+  capa.L = tomada(P.DBO, c.KDSINLIM(j), KS(1));
+  if (cal.OPCIONNITROGENO == 1) {
+    capa.nitrogeno = true;
+    capa.ST1 = cal.STECHIO(1);
+    capa.N = tomada(P.NH4, c.KNAISINLIM(j), KS(2));
+  }
+  return capa;
 }
 
-// The parts of a sub-step in which the oxygen is stepped alone, each
-// taken with its sinks at the oxygen of the part's end: one part would lag
-// the sinks behind an oxygen that falls within the sub-step (the sink of
-// its lowest point held over all of it).
+// The parts of a sub-step, each taken with its sinks at the oxygen of the
+// part's end: one part would lag the sinks behind an oxygen that falls
+// within the sub-step (the sink of its lowest point held over all of it).
 constexpr int PARTES = 4;
 
-// Takes the limited rates KD and KNAI of sub-step j as the mean of their
-// limitations over its parts, for every layer, and the oxygen at its end,
-// as the header says.
+}  // namespace
+
+SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j) {
+  const bool dos = w.dos_capas();
+  const SumiderosCapa s1 = sumideros_capa(m, epilimnio(w), j);
+  const SumiderosCapa s2 = dos ? sumideros_capa(m, hipolimnio(w), j) : SumiderosCapa{};
+  auto pendiente = [](const SumiderosCapa& s) {
+    const double d = s.pendiente(std::max(s.O2, 0.0));
+    return std::isfinite(d) && d > 0.0 ? d : 0.0;
+  };
+  SumiderosAlInicio r;
+  r.pendiente1 = pendiente(s1);
+  r.pendiente2 = dos ? pendiente(s2) : 0.0;
+  // The oxygen's step with the sinks held at the start's limitations, before
+  // the floor.
+  const double x1 = std::max(s1.O2, 0.0), x2 = std::max(s2.O2, 0.0);
+  const double D1 = s1.D - s1.tomado(x1);
+  if (!dos) {
+    r.bajo_cero = paso_una_capa(s1.A, D1, s1.O2).bruto1 < 0.0;
+  } else {
+    const PasoEmbalse p = paso_dos_capas(s1.A, s1.B, D1, s2.A, s2.B, s2.D - s2.tomado(x2), s1.O2, s2.O2);
+    r.bajo_cero = p.bruto1 < 0.0 || p.bruto2 < 0.0;
+  }
+  return r;
+}
+
+// Solves the oxygen, organic matter and ammonium of sub-step j over its
+// parts, as the header says, into fin of each layer.
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
-  const Calidad& cal = m.cal;
-  const Array1<double>& KS = cal.CTELIMITACIONNUTRIENTES;
+  const int OD = m.cal.POS.OD;
   const CapaEmbalse e = epilimnio(w), h = hipolimnio(w);
   const bool dos = w.dos_capas();
-  const SumiderosCapa s1 = sumideros_capa(m, e, j);
-  const SumiderosCapa s2 = dos ? sumideros_capa(m, h, j) : SumiderosCapa{};
+  CapaTomada c1 = capa_tomada(m, e, j), c2 = dos ? capa_tomada(m, h, j) : CapaTomada{};
+  // The oxygen's terms without the limited sinks.
+  const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
+  const double A2 = dos ? h.AC(j, OD) : 0.0, B2 = dos ? h.BC(j, OD) : 0.0, D2 = dos ? h.DC(j, OD) : 0.0;
   // Over one part: the oxygen's step without the limited sinks from x, and
   // what a unit of sink held in each layer over the sub-step takes from each
   // layer's end of the part (F).
-  const double n = PARTES;
+  const double n = PARTES, parte = 1.0 / n;
   double F11, F12 = 0.0, F21 = 0.0, F22 = 1.0;
   if (!dos) {
-    F11 = paso_una_capa(s1.A / n, 1.0 / n, 0.0).bruto1;
+    F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
   } else {
-    const PasoEmbalse u1 = paso_dos_capas(s1.A / n, s1.B / n, 1.0 / n, s2.A / n, s2.B / n, 0.0, 0.0, 0.0);
-    const PasoEmbalse u2 = paso_dos_capas(s1.A / n, s1.B / n, 0.0, s2.A / n, s2.B / n, 1.0 / n, 0.0, 0.0);
+    const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
+    const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
     F11 = u1.bruto1, F21 = u1.bruto2, F12 = u2.bruto1, F22 = u2.bruto2;
   }
-  double x1 = std::max(s1.O2, 0.0), x2 = std::max(s2.O2, 0.0);
-  double f1L = 0.0, f1N = 0.0, f2L = 0.0, f2N = 0.0;  // the limitations summed over the parts
-  for (int parte = 1; parte <= PARTES; ++parte) {
+  double x1 = std::max(e.P(j, OD), 0.0), x2 = dos ? std::max(h.P(j, OD), 0.0) : 0.0;
+  double L1 = 0.0, N1 = 0.0, L2 = 0.0, N2 = 0.0;  // what the sinks took over the parts
+  for (int k = 1; k <= PARTES; ++k) {
     double a1, a2 = 0.0;
     if (!dos) {
-      a1 = paso_una_capa(s1.A / n, s1.D / n, x1).bruto1;
+      a1 = paso_una_capa(A1 / n, D1 / n, x1).bruto1;
     } else {
-      const PasoEmbalse p = paso_dos_capas(s1.A / n, s1.B / n, s1.D / n, s2.A / n, s2.B / n, s2.D / n, x1, x2);
+      const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x1, x2);
       a1 = p.bruto1, a2 = p.bruto2;
+      c1.otraL = c2.L.C, c1.otraN = c2.N.C, c2.otraL = c1.L.C, c2.otraN = c1.N.C;
     }
     // Layer by layer, each with the other's sink as it last stood, until
     // neither end moves.
     double y1 = std::max(a1, 0.0), y2 = std::max(a2, 0.0), t2 = 0.0;
     for (int it = 0; it < (dos ? 100 : 1); ++it) {
-      const double z1 = oxigeno_final(s1, F11, a1 - F12 * t2, x1);
+      const double z1 = oxigeno_final(c1, parte, F11, a1 - F12 * t2, x1);
       if (!dos) {
         y1 = z1;
         break;
       }
-      const double z2 = oxigeno_final(s2, F22, a2 - F21 * s1.tomado(z1), x2);
-      t2 = s2.tomado(z2);
-      const bool quieto =
-          std::fabs(z1 - y1) <= 1.0e-13 * (z1 + s1.KL + s1.KN) && std::fabs(z2 - y2) <= 1.0e-13 * (z2 + s2.KL + s2.KN);
+      double s1, d1;
+      c1.sumidero(z1, parte, s1, d1);
+      const double z2 = oxigeno_final(c2, parte, F22, a2 - F21 * s1, x2);
+      double d2;
+      c2.sumidero(z2, parte, t2, d2);
+      const bool quieto = std::fabs(z1 - y1) <= 1.0e-13 * (z1 + c1.escala()) &&
+                          std::fabs(z2 - y2) <= 1.0e-13 * (z2 + c2.escala());
       y1 = z1, y2 = z2;
       if (quieto && it > 0) break;
     }
     x1 = y1, x2 = y2;
-    f1L += x1 / (s1.KL + x1), f1N += x1 / (s1.KN + x1);
-    if (dos) f2L += x2 / (s2.KL + x2), f2N += x2 / (s2.KN + x2);
+    // The substances to the part's end at those limitations.
+    auto avanzar = [&](CapaTomada& c, double x, double& tomadoL, double& tomadoN) {
+      const Parte pL = parte_exacta(c.L, c.otraL, parte, c.L.limitacion(x));
+      tomadoL += pL.tomado;
+      c.L.C = std::max(pL.fin, 0.0);
+      if (!c.nitrogeno) return;
+      const Parte pN = parte_exacta(c.N, c.otraN, parte, c.N.limitacion(x));
+      tomadoN += pN.tomado;
+      c.N.C = std::max(pN.fin, 0.0);
+    };
+    avanzar(c1, x1, L1, N1);
+    if (dos) avanzar(c2, x2, L2, N2);
   }
-  auto capa = [&](const CapaEmbalse& c, double fL, double fN) {
-    if (limitacion_activa(KS(1))) c.KD(j) = fL / n * c.KDSINLIM(j);
-    if (cal.OPCIONNITROGENO == 1 && limitacion_activa(KS(2))) c.KNAI(j) = fN / n * c.KNAISINLIM(j);
+  w.fin_oxigeno1 = {x1, c1.L.C, c1.N.C, L1, N1};
+  w.fin_oxigeno2 = dos ? FinOxigeno{x2, c2.L.C, c2.N.C, L2, N2} : FinOxigeno{};
+}
+
+void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j) {
+  const Calidad& cal = m.cal;
+  const PosicionesContaminantes& P = cal.POS;
+  const bool nitrogeno = cal.OPCIONNITROGENO == 1;
+  auto capa = [&](const CapaEmbalse& c) {
+    const FinOxigeno& f = c.fin;
+    c.DC(j, P.DBO) = c.DC(j, P.DBO) - f.decaimiento;
+    c.MASAL(j, 1) = -f.decaimiento;
+    c.DC(j, P.OD) = c.DC(j, P.OD) - f.decaimiento;
+    c.MASAOD(j, 2) = -f.decaimiento;
+    if (!nitrogeno) return;
+    const double oxigeno = cal.STECHIO(1) * f.nitrificacion;
+    c.DC(j, P.NH4) = c.DC(j, P.NH4) - f.nitrificacion;
+    c.MASANH4(j, 1) = -f.nitrificacion;
+    c.DC(j, P.OD) = c.DC(j, P.OD) - oxigeno;
+    c.MASAOD(j, 3) = -oxigeno;
   };
-  capa(e, f1L, f1N);
-  if (dos) capa(h, f2L, f2N);
-  w.OXIGENOFINAL1 = x1;
-  w.OXIGENOFINAL2 = x2;
+  capa(epilimnio(w));
+  if (w.dos_capas()) capa(hipolimnio(w));
+  const FinOxigeno &f1 = w.fin_oxigeno1, &f2 = w.fin_oxigeno2;
+  FIJAEMBSUB(m, w, P.DBO, j, f1.DBO, f2.DBO);
+  FIJAEMBSUB(m, w, P.OD, j, f1.OD, f2.OD);
+  if (nitrogeno) FIJAEMBSUB(m, w, P.NH4, j, f1.NH4, f2.NH4);
 }
 
 }  // namespace tornal

@@ -60,6 +60,8 @@ struct CapaEmbalse {
   Array2<double>& MASACHLA;  // chlorophyll-a
   Array2<double>& MASAPORG;  // organic phosphorus
   Array2<double>& MASAPO4;   // phosphate
+  // What a sub-step whose oxygen sinks are taken at its end gives the layer.
+  FinOxigeno& fin;
 
   // Concentration of constituent c at the start of sub-step j: the start of
   // the month at j = 1, the end of sub-step j - 1 otherwise.
@@ -102,7 +104,8 @@ inline CapaEmbalse epilimnio(TrabajoEmbalse& w) {
           .MASANO3 = w.MASAEPNO3,
           .MASACHLA = w.MASAEPCHLA,
           .MASAPORG = w.MASAEPPORG,
-          .MASAPO4 = w.MASAEPPO4};
+          .MASAPO4 = w.MASAEPPO4,
+          .fin = w.fin_oxigeno1};
 }
 
 // KAAUX2 is 0: no reaeration below the surface layer.
@@ -138,7 +141,8 @@ inline CapaEmbalse hipolimnio(TrabajoEmbalse& w) {
           .MASANO3 = w.MASAHIPNO3,
           .MASACHLA = w.MASAHIPCHLA,
           .MASAPORG = w.MASAHIPPORG,
-          .MASAPO4 = w.MASAHIPPO4};
+          .MASAPO4 = w.MASAHIPPO4,
+          .fin = w.fin_oxigeno2};
 }
 
 // The layer's temperature over sub-step j: modelled (at the end of the

@@ -47,18 +47,19 @@ void nitrogeno_organico(Modelo& m, TrabajoEmbalse& w, int j) {
 }
 
 // Ammonium of one layer: nitrification, ammonification of organic nitrogen
-// and, with algae, the share of their uptake taken from ammonium.
+// and, with algae, the share of their uptake taken from ammonium. In a
+// sub-step whose oxygen sinks are taken at its end the nitrification is left
+// to that sub-step's solve (tomar_sumideros, implicit_oxygen.cpp).
 void amonio_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
   const PosicionesContaminantes& P = cal.POS;
   const int k = P.NH4;
   const double amonificacion = c.KNOA(j) * c.P(j, P.NORG);
-  if (w.oxigeno_implicito)
-    c.DC(j, k) = c.DC(j, k) - c.KNAI(j) * c.P(j, k);  // what the oxygen's sink takes, held
-  else
+  if (!w.oxigeno_implicito) {
     c.AC(j, k) = c.AC(j, k) - c.KNAI(j);
+    c.MASANH4(j, 1) = -c.KNAI(j) * c.P(j, k);
+  }
   c.DC(j, k) = c.DC(j, k) + amonificacion;
-  c.MASANH4(j, 1) = -c.KNAI(j) * c.P(j, k);
   c.MASANH4(j, 2) = amonificacion;
   if (cal.OPCIONFITOPLANCTON != 1) return;
   const double absorcion = cal.FACTORPREFERENCIA(1) * cal.STECHIO(5);  // share of the uptake from ammonium
@@ -67,25 +68,24 @@ void amonio_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j
   c.MASANH4(j, 3) = -algas;
 }
 
-// The sediment flux of a one-layer month is taken out after the layer's
-// terms, that of a two-layer month before layer 2's.
+// Ammonium over sub-step j; where the oxygen sinks are taken at the
+// sub-step's end, its terms were gathered before the oxygen and it stands
+// solved with it.
 void amonio(Modelo& m, TrabajoEmbalse& w, int j) {
-  const int k = m.cal.POS.NH4;
-  amonio_capa(m, w, epilimnio(w), j);
-  sin_flujo_sin_anoxia(m, w, j, k);
-  if (w.dos_capas()) amonio_capa(m, w, hipolimnio(w), j);
-  integrar(m, w, k, j);
+  if (w.oxigeno_implicito) return;
+  terminos_amonio(m, w, j);
+  integrar(m, w, m.cal.POS.NH4, j);
 }
 
 // Nitrate of one layer: denitrification, nitrification of ammonium and,
 // with algae, the share of their uptake taken from nitrate.
-void nitratos_capa(Modelo& m, const CapaEmbalse& c, int j) {
+void nitratos_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
   const PosicionesContaminantes& P = cal.POS;
   const int k = P.NO3;
   c.AC(j, k) = c.AC(j, k) - c.KNO3(j);
   c.MASANO3(j, 1) = -c.KNO3(j) * c.P(j, k);
-  const double nitrificacion = c.KNAI(j) * c.P(j, P.NH4);
+  const double nitrificacion = w.oxigeno_implicito ? c.fin.nitrificacion : c.KNAI(j) * c.P(j, P.NH4);
   c.DC(j, k) = c.DC(j, k) + nitrificacion;
   c.MASANO3(j, 2) = nitrificacion;
   if (cal.OPCIONFITOPLANCTON != 1) return;
@@ -99,12 +99,21 @@ void nitratos_capa(Modelo& m, const CapaEmbalse& c, int j) {
 void nitratos(Modelo& m, TrabajoEmbalse& w, int j) {
   const int k = m.cal.POS.NO3;
   sin_flujo_sin_anoxia(m, w, j, k);
-  nitratos_capa(m, epilimnio(w), j);
-  if (w.dos_capas()) nitratos_capa(m, hipolimnio(w), j);
+  nitratos_capa(m, w, epilimnio(w), j);
+  if (w.dos_capas()) nitratos_capa(m, w, hipolimnio(w), j);
   integrar(m, w, k, j);
 }
 
 }  // namespace
+
+// The sediment flux of a one-layer month is taken out after the layer's
+// terms, that of a two-layer month before layer 2's.
+void terminos_amonio(Modelo& m, TrabajoEmbalse& w, int j) {
+  const int k = m.cal.POS.NH4;
+  amonio_capa(m, w, epilimnio(w), j);
+  sin_flujo_sin_anoxia(m, w, j, k);
+  if (w.dos_capas()) amonio_capa(m, w, hipolimnio(w), j);
+}
 
 void ciclo_nitrogeno(Modelo& m, TrabajoEmbalse& w, int j) {
   nitrogeno_organico(m, w, j);

@@ -10,23 +10,23 @@
 namespace tornal {
 namespace {
 
-// Organic matter of one layer: decay and settling out of the layer.
+// Organic matter of one layer: decay and settling out of the layer. In a
+// sub-step whose oxygen sinks are taken at its end the decay is left to
+// that sub-step's solve (tomar_sumideros, implicit_oxygen.cpp).
 void materia_organica_capa(Modelo& m, TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
   const int L = m.cal.POS.DBO;
   const double Lp = c.P(j, L);
   const double sed = w.cociente(m.cal.VSLEMB(w.K), c.Z(j)) * w.dt;  // settled out of the layer
   if (w.oxigeno_implicito) {
-    // What the oxygen's sink takes, held over the sub-step.
     c.AC(j, L) = c.AC(j, L) - sed;
-    c.DC(j, L) = c.DC(j, L) - c.KD(j) * Lp;
   } else {
     c.AC(j, L) = c.AC(j, L) - c.KD(j) - sed;
+    c.MASAL(j, 1) = -c.KD(j) * Lp;
   }
-  c.MASAL(j, 1) = -c.KD(j) * Lp;
   c.MASAL(j, 2) = -sed * Lp;
 }
 
-void materia_organica(Modelo& m, TrabajoEmbalse& w, int j) {
+void terminos_materia_organica(Modelo& m, TrabajoEmbalse& w, int j) {
   const int L = m.cal.POS.DBO;
   materia_organica_capa(m, w, epilimnio(w), j);
   if (w.dos_capas()) {
@@ -37,28 +37,32 @@ void materia_organica(Modelo& m, TrabajoEmbalse& w, int j) {
     const double entra = sedimenta_al_hipolimnio(w, j, L, m.cal.VSLEMB(w.K)).coeficiente;
     w.MASAHIPL(j, 3) = entra * w.P1(j, L);
   }
-  integrar(m, w, L, j);
 }
 
 // The oxygen terms of one layer: reaeration (none in layer 2, whose KAAUX2
 // is 0), decay of L, nitrification and algae, each computed once and booked
-// from the same value. Nitrogen and algae, when absent, read as nothing.
-void oxigeno_capa(Modelo& m, const CapaEmbalse& c, int j) {
+// from the same value. Nitrogen and algae, when absent, read as nothing. In
+// a sub-step whose oxygen sinks are taken at its end, decay and
+// nitrification are left to that sub-step's solve.
+void oxigeno_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
   const PosicionesContaminantes& P = cal.POS;
   const Array1<double>& ST = cal.STECHIO;
   const int OD = P.OD;
   auto p = [&](int k) { return k > 0 ? c.P(j, k) : 0.0; };
   const double KA = c.KA(j), OSAT = c.OSAT(j);
-  const double dbo = c.KD(j) * p(P.DBO);  // decay of organic matter
+  const bool propios = !w.oxigeno_implicito;  // decay and nitrification here
+  const double dbo = propios ? c.KD(j) * p(P.DBO) : 0.0;  // decay of organic matter
   c.AC(j, OD) = c.AC(j, OD) - KA;
   c.DC(j, OD) = c.DC(j, OD) + KA * OSAT - dbo;
   c.MASAOD(j, 1) = KA * (OSAT - p(OD));
-  c.MASAOD(j, 2) = -dbo;
+  if (propios) c.MASAOD(j, 2) = -dbo;
   if (cal.OPCIONNITROGENO != 1) return;
-  const double nitrificacion = ST(1) * c.KNAI(j) * p(P.NH4);
-  c.DC(j, OD) = c.DC(j, OD) - nitrificacion;
-  c.MASAOD(j, 3) = -nitrificacion;
+  if (propios) {
+    const double nitrificacion = ST(1) * c.KNAI(j) * p(P.NH4);
+    c.DC(j, OD) = c.DC(j, OD) - nitrificacion;
+    c.MASAOD(j, 3) = -nitrificacion;
+  }
   if (cal.OPCIONFITOPLANCTON != 1) return;
   const double crecimiento = ST(3) * c.KGROW(j);
   const double respiracion = ST(4) * c.KRESP(j);
@@ -68,28 +72,38 @@ void oxigeno_capa(Modelo& m, const CapaEmbalse& c, int j) {
   c.MASAOD(j, 5) = -respiracion * Chlap;
 }
 
-void oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
-  const int OD = m.cal.POS.OD;
-  oxigeno_capa(m, epilimnio(w), j);
-  if (w.dos_capas()) oxigeno_capa(m, hipolimnio(w), j);
-  if (w.oxigeno_implicito)
-    FIJAEMBSUB(m, w, OD, j, w.OXIGENOFINAL1, w.OXIGENOFINAL2);
-  else
-    integrar(m, w, OD, j);
-  // Anoxia of the bottom layer at the end of the sub-step.
-  w.ANOXICO = capa_fondo(w).C(j, OD) < 1.0;
+void terminos_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
+  oxigeno_capa(m, w, epilimnio(w), j);
+  if (w.dos_capas()) oxigeno_capa(m, w, hipolimnio(w), j);
 }
+
+// Anoxia of the bottom layer at the end of the sub-step.
+void anoxia(const Modelo& m, TrabajoEmbalse& w, int j) { w.ANOXICO = capa_fondo(w).C(j, m.cal.POS.OD) < 1.0; }
 
 }  // namespace
 
+// Organic matter and oxygen over sub-step j. Where the oxygen sinks are
+// taken at the sub-step's end, the terms of organic matter, ammonium and
+// oxygen other than those sinks are gathered first, the three are solved
+// together over the sub-step, and the anoxia of the bottom layer that the
+// sediment fluxes of the sub-step read stays that of its start.
 void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
+  const Calidad& cal = m.cal;
   w.oxigeno_implicito = oxigeno_implicito(m, w, j);
-  if (w.oxigeno_implicito) {
-    limitaciones_al_final(m, w, j);
-    ++w.subpasos_oxigeno_implicito;
+  if (!w.oxigeno_implicito) {
+    terminos_materia_organica(m, w, j);
+    integrar(m, w, cal.POS.DBO, j);
+    terminos_oxigeno(m, w, j);
+    integrar(m, w, cal.POS.OD, j);
+    anoxia(m, w, j);
+    return;
   }
-  materia_organica(m, w, j);
-  oxigeno(m, w, j);
+  ++w.subpasos_oxigeno_implicito;
+  terminos_materia_organica(m, w, j);
+  if (cal.OPCIONNITROGENO == 1) terminos_amonio(m, w, j);
+  terminos_oxigeno(m, w, j);
+  limitaciones_al_final(m, w, j);
+  tomar_sumideros(m, w, j);
 }
 
 // The month's rates, then sub-step by sub-step the oxygen limitations and
@@ -104,9 +118,11 @@ void cinetica(Modelo& m, TrabajoEmbalse& w) {
   for (int j = 1; j <= w.NSUB && !w.parada(j); ++j) {
     limitaciones_oxigeno(m, w, j);
     materia_organica_oxigeno(m, w, j);
-    if (cal.OPCIONNITROGENO != 1) continue;
-    ciclo_nitrogeno(m, w, j);
-    if (cal.OPCIONFITOPLANCTON == 1) fitoplancton_fosforo(m, w, j);
+    if (cal.OPCIONNITROGENO == 1) {
+      ciclo_nitrogeno(m, w, j);
+      if (cal.OPCIONFITOPLANCTON == 1) fitoplancton_fosforo(m, w, j);
+    }
+    if (w.oxigeno_implicito) anoxia(m, w, j);
   }
   if (cal.OPCIONNITROGENO == 1 && cal.OPCIONFITOPLANCTON == 1 && w.dos_capas())
     for (int j = 1; j <= w.NSUB; ++j) w.C2I(j, cal.POS.CHLA) = w.C2I(j, cal.POS.CHLA) * cal.FITOENELHIPO;

@@ -14,6 +14,15 @@
 
 namespace tornal {
 
+// What a sub-step whose oxygen sinks are taken at its end gives one layer
+// (limitaciones_al_final, implicit_oxygen.cpp): the end of its oxygen, its
+// organic matter and its ammonium, and what the decay of organic matter and
+// nitrification took over the sub-step [C].
+struct FinOxigeno {
+  double OD = 0.0, DBO = 0.0, NH4 = 0.0;
+  double decaimiento = 0.0, nitrificacion = 0.0;
+};
+
 // The work arrays of one reservoir month, sized by the sub-steps NSUB, the
 // constituents NC and the first-order pollutants. Layer 1 is the epilimnion
 // (or the whole water body in a one-layer month), layer 2 the hypolimnion.
@@ -64,14 +73,16 @@ struct TrabajoEmbalse {
   // finite number (what the run log calls a divergence).
   bool desborde = false;
   // The oxygen sinks of the sub-step in hand are stiffer than the step
-  // bears at its length: their oxygen limitations are taken at the end of
-  // the sub-step (oxigeno_implicito, finer_substeps.cpp, and
-  // limitaciones_al_final, implicit_oxygen.cpp), and the organic matter and
-  // ammonium lose what those sinks take, held over the sub-step.
+  // bears at its length, or held at its start they would take more oxygen
+  // than there is: their oxygen limitations are taken at the end of the
+  // sub-step (oxigeno_implicito, finer_substeps.cpp, and
+  // limitaciones_al_final, implicit_oxygen.cpp), the organic matter and the
+  // ammonium follow the decay and the nitrification that those limitations
+  // give, and the oxygen takes what they lost.
   bool oxigeno_implicito = false;
   int subpasos_oxigeno_implicito = 0;  // the month's sub-steps so taken
-  double OXIGENOFINAL1 = 0.0,          // the oxygen of each layer at the end of that sub-step [C]
-      OXIGENOFINAL2 = 0.0;
+  FinOxigeno fin_oxigeno1,             // what such a sub-step gives layer 1
+      fin_oxigeno2;                    // and layer 2
   // The sub-steps of the month that make up each given one: 1, or 2, 4, 8,
   // ... when the given sub-steps diverge and the month is integrated again
   // from its start in the work arrays `fino` (kept for the next such month

@@ -41,26 +41,33 @@ bool integracion_aceptada(Modelo& m, const TrabajoEmbalse& a);
 // part of an error: in the heat balance, the surface flux's return.
 bool subpaso_crece(const Modelo& m, const TrabajoEmbalse& w, int j, int k);
 // Whether the oxygen sinks of sub-step j (the decay of organic matter and
-// nitrification), through their oxygen limitations at its start, are
-// stiffer than the step bears at the sub-step's length, where the rest of
-// the oxygen's equations are borne: the judge's test of the oxygen of both
-// layers with those sinks' slope held over the sub-step, from the values at
-// the sub-step's start (the transport coefficients and the reaeration
-// already known).
+// nitrification) are taken at the oxygen of its end, from the values at its
+// start (the transport coefficients and the reaeration already known), where
+// the rest of the oxygen's equations are borne: where the sinks' slope held
+// over the sub-step is stiffer than the step bears at its length, or where
+// the sinks held at the limitations of its start would leave either layer's
+// oxygen below 0 at its end.
 bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j);
-// The slope with respect to oxygen of the oxygen sinks of layer `capa` (the
-// decay of organic matter and nitrification) through their limitations O2 /
-// (K + O2), at the start of sub-step j: each sink's rate before its
-// limitation times its substance times K / (K + O2)^2, each only where its
-// limitation is on (implicit_oxygen.cpp, where those sinks are taken).
-double pendiente_sumideros(const Modelo& m, TrabajoEmbalse& w, int capa, int j);
-// The limited decay and nitrification rates KD and KNAI of sub-step j taken
-// at the oxygen of its end, where oxigeno_implicito holds: the oxygen is
-// stepped alone over the sub-step in parts, each with the sinks that the
-// oxygen of its end gives, and the rates take the mean of those
-// limitations; the end oxygen is kept in OXIGENOFINAL1 and OXIGENOFINAL2
-// (implicit_oxygen.cpp).
+// The oxygen sinks of sub-step j held at its start (implicit_oxygen.cpp,
+// where such sinks are taken): the slope with respect to oxygen of those of
+// each layer through their limitations O2 / (K + O2) (each sink's rate
+// before its limitation times its substance times K / (K + O2)^2, each only
+// where its limitation is on), and whether, so held, they would leave
+// either layer's oxygen below 0 at the sub-step's end, before the floor.
+struct SumiderosAlInicio {
+  double pendiente1 = 0.0, pendiente2 = 0.0;
+  bool bajo_cero = false;
+};
+SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j);
+// Where oxigeno_implicito holds, the oxygen, organic matter and ammonium of
+// sub-step j, their terms but the limited sinks gathered, solved together
+// over the sub-step in parts, each with the limitations of the oxygen at its
+// end; what each layer ends at and what its decay and nitrification took
+// are kept in fin_oxigeno1 and fin_oxigeno2 (implicit_oxygen.cpp).
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j);
+// Then adds what those sinks took to the terms and books of the three, held
+// over the sub-step, and sets their ends.
+void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j);
 // The least of 1, 2, 4, ... up to `limite` by which the sub-steps of the
 // month would have to be cut for the step to bear them (those up to the
 // earliest divergence): over each, the error of the coupled layers neither
@@ -123,6 +130,9 @@ void limitaciones_oxigeno(Modelo& m, TrabajoEmbalse& w, int j);
 void crecimiento_algas(Modelo& m, TrabajoEmbalse& w, const CapaEmbalse& c, int j);
 void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j);
 void ciclo_nitrogeno(Modelo& m, TrabajoEmbalse& w, int j);
+// The terms of ammonium in sub-step j (all but the integration), which a
+// sub-step whose oxygen sinks are taken at its end gathers before its oxygen.
+void terminos_amonio(Modelo& m, TrabajoEmbalse& w, int j);
 void fitoplancton_fosforo(Modelo& m, TrabajoEmbalse& w, int j);
 // Takes the sediment flux of constituent k out of the bottom layer again in
 // sub-step j when that layer is not anoxic (unless FLUJOSEDIMENTOSNOANOXIA
