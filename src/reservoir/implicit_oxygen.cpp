@@ -105,9 +105,9 @@ Exponenciales exponenciales(double z) {
   Exponenciales x;
   if (std::fabs(z) < 0.25) {
     // fi_3 to the term z^11 (the next is below 1e-17 of it).
-    static const double INV[] = {1.0 / 6,         1.0 / 24,        1.0 / 120,        1.0 / 720,
-                                 1.0 / 5040,      1.0 / 40320,     1.0 / 362880,     1.0 / 3628800,
-                                 1.0 / 39916800,  1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200};
+    static const double INV[] = {1.0 / 6,        1.0 / 24,        1.0 / 120,        1.0 / 720,
+                                 1.0 / 5040,     1.0 / 40320,     1.0 / 362880,     1.0 / 3628800,
+                                 1.0 / 39916800, 1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200};
     double f3 = INV[11];
     for (int m = 10; m >= 0; --m) f3 = INV[m] + z * f3;
     x.f3 = f3;
@@ -321,8 +321,8 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
       const double z2 = oxigeno_final(c2, parte, F22, a2 - F21 * s1, x2);
       double d2;
       c2.sumidero(z2, parte, t2, d2);
-      const bool quieto = std::fabs(z1 - y1) <= 1.0e-13 * (z1 + c1.escala()) &&
-                          std::fabs(z2 - y2) <= 1.0e-13 * (z2 + c2.escala());
+      const bool quieto =
+          std::fabs(z1 - y1) <= 1.0e-13 * (z1 + c1.escala()) && std::fabs(z2 - y2) <= 1.0e-13 * (z2 + c2.escala());
       y1 = z1, y2 = z2;
       if (quieto && it > 0) break;
     }

@@ -51,7 +51,7 @@ void oxigeno_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int 
   const int OD = P.OD;
   auto p = [&](int k) { return k > 0 ? c.P(j, k) : 0.0; };
   const double KA = c.KA(j), OSAT = c.OSAT(j);
-  const bool propios = !w.oxigeno_implicito;  // decay and nitrification here
+  const bool propios = !w.oxigeno_implicito;              // decay and nitrification here
   const double dbo = propios ? c.KD(j) * p(P.DBO) : 0.0;  // decay of organic matter
   c.AC(j, OD) = c.AC(j, OD) - KA;
   c.DC(j, OD) = c.DC(j, OD) + KA * OSAT - dbo;
