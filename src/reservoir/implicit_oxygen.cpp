@@ -104,13 +104,16 @@ struct Exponenciales {
 Exponenciales exponenciales(double z) {
   Exponenciales x;
   if (std::fabs(z) < 0.25) {
-    // fi_3 to the term z^11 (the next is below 1e-17 of it).
-    static const double INV[] = {1.0 / 6,        1.0 / 24,        1.0 / 120,        1.0 / 720,
-                                 1.0 / 5040,     1.0 / 40320,     1.0 / 362880,     1.0 / 3628800,
-                                 1.0 / 39916800, 1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200};
-    double f3 = INV[11];
-    for (int m = 10; m >= 0; --m) f3 = INV[m] + z * f3;
-    x.f3 = f3;
+    // fi_3 to the term z^11 (the next is below 1e-17 of it), in pairs, so
+    // that the terms do not wait on one another.
+    constexpr double c0 = 1.0 / 6, c1 = 1.0 / 24, c2 = 1.0 / 120, c3 = 1.0 / 720, c4 = 1.0 / 5040, c5 = 1.0 / 40320,
+                     c6 = 1.0 / 362880, c7 = 1.0 / 3628800, c8 = 1.0 / 39916800, c9 = 1.0 / 479001600,
+                     c10 = 1.0 / 6227020800, c11 = 1.0 / 87178291200;
+    const double z2 = z * z, z4 = z2 * z2;
+    const double p0 = (c0 + c1 * z) + z2 * (c2 + c3 * z);
+    const double p4 = (c4 + c5 * z) + z2 * (c6 + c7 * z);
+    const double p8 = (c8 + c9 * z) + z2 * (c10 + c11 * z);
+    x.f3 = p0 + z4 * (p4 + z4 * p8);
     x.f2 = 0.5 + z * x.f3;
     x.f1 = 1.0 + z * x.f2;
     x.e = 1.0 + z * x.f1;
@@ -135,8 +138,15 @@ struct Tomada {
   bool limitada = false;
   double C = 0.0;  // at the start of the part in hand [C]
 
-  double limitacion(double x) const { return limitada ? x / (K + x) : 1.0; }
-  double derivada(double x) const { return limitada ? K / ((K + x) * (K + x)) : 0.0; }
+  // The limitation at x and its slope.
+  void limitacion(double x, double& f, double& df) const {
+    if (!limitada) {
+      f = 1.0, df = 0.0;
+      return;
+    }
+    const double inv = 1.0 / (K + x);
+    f = x * inv, df = K * inv * inv;
+  }
 };
 
 // A part of length h (of the sub-step) of a substance at the limitation f,
@@ -182,40 +192,65 @@ struct CapaTomada {
   // oxygen over a part of length h what the two lost at end oxygen x, and
   // its slope with respect to x.
   void sumidero(double x, double h, double& s, double& ds) const {
-    const Parte pL = parte_exacta(L, otraL, h, L.limitacion(x));
-    s = pL.tomado / h;
-    ds = pL.pendiente * L.derivada(x) / h;
+    partes(x, h);
+    const double n = 1.0 / h;  // h is 1 over a whole number of parts: exact
+    s = pL.tomado * n;
+    ds = pL.pendiente * dfL * n;
     if (!nitrogeno) return;
-    const Parte pN = parte_exacta(N, otraN, h, N.limitacion(x));
-    s += ST1 * pN.tomado / h;
-    ds += ST1 * pN.pendiente * N.derivada(x) / h;
+    s += ST1 * pN.tomado * n;
+    ds += ST1 * pN.pendiente * dfN * n;
   }
+  // The part of each substance at end oxygen x, kept for the last x of the
+  // part in hand (the root that the Newton steps end on), which the
+  // substances then take; `vigente` is cleared when a part starts.
+  void partes(double x, double h) const {
+    if (vigente && x == xp) return;
+    double f;
+    L.limitacion(x, f, dfL);
+    pL = parte_exacta(L, otraL, h, f);
+    if (nitrogeno) {
+      N.limitacion(x, f, dfN);
+      pN = parte_exacta(N, otraN, h, f);
+    }
+    vigente = true, xp = x;
+  }
+  mutable bool vigente = false;
+  mutable double xp = 0.0, dfL = 0.0, dfN = 0.0;
+  mutable Parte pL{}, pN{};
+  bool toda_limitada() const { return L.limitada && (!nitrogeno || N.limitada); }
   double escala() const { return (L.limitada ? L.K : 0.0) + (nitrogeno && N.limitada ? N.K : 0.0); }
 };
 
 // The end oxygen x of a layer: x + F s(x) = c, on [0, c] (s increasing, F
 // above 0); 0 where c is 0 or less (the other terms alone take it all).
-// Newton steps from x0 (the oxygen of the part before) kept inside the
-// bracket, a halving where one would leave it.
-double oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
-  if (!(c > 0.0)) return 0.0;
+// Newton steps from x0 kept inside the bracket, a halving where one would
+// leave it; the root is the last x at which s was taken, with that s.
+struct Raiz {
+  double x, s;
+};
+Raiz oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
+  double s, ds;
+  if (!(c > 0.0)) {
+    if (capa.toda_limitada()) return {0.0, 0.0};  // no limited sink takes anything from anoxic water
+    capa.sumidero(0.0, h, s, ds);
+    return {0.0, s};
+  }
   const double escala = capa.escala();
   double lo = 0.0, hi = c, x = x0 > 0.0 && x0 < c ? x0 : c;
   for (int n = 0; n < 200; ++n) {
-    double s, ds;
     capa.sumidero(x, h, s, ds);
     const double g = x + F * s - c;
-    if (g == 0.0) return x;
+    if (g == 0.0) return {x, s};
     if (g > 0.0)
       hi = x;
     else
       lo = x;
     double y = x - g / (1.0 + F * ds);
     if (!(y > lo && y < hi)) y = 0.5 * (lo + hi);
-    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi) return y;
+    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi) return {x, s};
     x = y;
   }
-  return x;
+  return {x, s};
 }
 
 // The substances of layer c that its oxygen's sinks take, from the terms
@@ -298,6 +333,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   }
   double x1 = std::max(e.P(j, OD), 0.0), x2 = dos ? std::max(h.P(j, OD), 0.0) : 0.0;
   double L1 = 0.0, N1 = 0.0, L2 = 0.0, N2 = 0.0;  // what the sinks took over the parts
+  double t2 = 0.0;                                // layer 2's sink over the part in hand
   for (int k = 1; k <= PARTES; ++k) {
     double a1, a2 = 0.0;
     if (!dos) {
@@ -307,35 +343,28 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
       a1 = p.bruto1, a2 = p.bruto2;
       c1.otraL = c2.L.C, c1.otraN = c2.N.C, c2.otraL = c1.L.C, c2.otraN = c1.N.C;
     }
-    // Layer by layer, each with the other's sink as it last stood, until
-    // neither end moves.
-    double y1 = std::max(a1, 0.0), y2 = std::max(a2, 0.0), t2 = 0.0;
+    // Layer by layer, each with the other's sink as it last stood (that of
+    // the part before, at first), until layer 1's end would not move.
+    double y1 = x1, y2 = x2;
     for (int it = 0; it < (dos ? 100 : 1); ++it) {
-      const double z1 = oxigeno_final(c1, parte, F11, a1 - F12 * t2, x1);
-      if (!dos) {
-        y1 = z1;
-        break;
-      }
-      double s1, d1;
-      c1.sumidero(z1, parte, s1, d1);
-      const double z2 = oxigeno_final(c2, parte, F22, a2 - F21 * s1, x2);
-      double d2;
-      c2.sumidero(z2, parte, t2, d2);
-      const bool quieto =
-          std::fabs(z1 - y1) <= 1.0e-13 * (z1 + c1.escala()) && std::fabs(z2 - y2) <= 1.0e-13 * (z2 + c2.escala());
-      y1 = z1, y2 = z2;
-      if (quieto && it > 0) break;
+      const Raiz z1 = oxigeno_final(c1, parte, F11, a1 - F12 * t2, y1);
+      y1 = z1.x;
+      if (!dos) break;
+      const Raiz z2 = oxigeno_final(c2, parte, F22, a2 - F21 * z1.s, y2);
+      const bool quieto = std::fabs(F12 * (z2.s - t2)) <= 1.0e-13 * (z1.x + c1.escala());
+      y2 = z2.x, t2 = z2.s;
+      if (quieto) break;
     }
     x1 = y1, x2 = y2;
     // The substances to the part's end at those limitations.
     auto avanzar = [&](CapaTomada& c, double x, double& tomadoL, double& tomadoN) {
-      const Parte pL = parte_exacta(c.L, c.otraL, parte, c.L.limitacion(x));
-      tomadoL += pL.tomado;
-      c.L.C = std::max(pL.fin, 0.0);
+      c.partes(x, parte);
+      tomadoL += c.pL.tomado;
+      c.L.C = std::max(c.pL.fin, 0.0);
+      c.vigente = false;  // the next part starts from here
       if (!c.nitrogeno) return;
-      const Parte pN = parte_exacta(c.N, c.otraN, parte, c.N.limitacion(x));
-      tomadoN += pN.tomado;
-      c.N.C = std::max(pN.fin, 0.0);
+      tomadoN += c.pN.tomado;
+      c.N.C = std::max(c.pN.fin, 0.0);
     };
     avanzar(c1, x1, L1, N1);
     if (dos) avanzar(c2, x2, L2, N2);

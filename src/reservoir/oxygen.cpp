@@ -80,13 +80,42 @@ void terminos_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
 // Anoxia of the bottom layer at the end of the sub-step.
 void anoxia(const Modelo& m, TrabajoEmbalse& w, int j) { w.ANOXICO = capa_fondo(w).C(j, m.cal.POS.OD) < 1.0; }
 
+// The ammonium's terms of sub-step j in both layers as transport leaves
+// them, and whether its sediment flux was taken out, so that they can be
+// gathered again under the other anoxia.
+struct TerminosAmonio {
+  double DC1 = 0.0, DC2 = 0.0;
+  int SINFLUJOSED = 0;
+};
+TerminosAmonio terminos_guardados(const Modelo& m, TrabajoEmbalse& w, int j) {
+  const int NH4 = m.cal.POS.NH4;
+  return {w.DC1I(j, NH4), w.dos_capas() ? w.DC2I(j, NH4) : 0.0, w.SINFLUJOSED(j)};
+}
+void volver_a(const Modelo& m, TrabajoEmbalse& w, int j, const TerminosAmonio& t) {
+  const int NH4 = m.cal.POS.NH4;
+  w.DC1I(j, NH4) = t.DC1;
+  if (w.dos_capas()) w.DC2I(j, NH4) = t.DC2;
+  w.SINFLUJOSED(j) = t.SINFLUJOSED;
+}
+
+// Whether the bottom layer ends the sub-step solved by limitaciones_al_final
+// anoxic.
+bool fin_anoxico(const TrabajoEmbalse& w) { return (w.dos_capas() ? w.fin_oxigeno2 : w.fin_oxigeno1).OD < 1.0; }
+
 }  // namespace
 
 // Organic matter and oxygen over sub-step j. Where the oxygen sinks are
 // taken at the sub-step's end, the terms of organic matter, ammonium and
-// oxygen other than those sinks are gathered first, the three are solved
-// together over the sub-step, and the anoxia of the bottom layer that the
-// sediment fluxes of the sub-step read stays that of its start.
+// oxygen other than those sinks are gathered first and the three are solved
+// together over the sub-step. The sediment flux of ammonium acts, as in any
+// sub-step, where the bottom layer ends the sub-step's oxygen anoxic; but
+// here that end depends on the flux (more ammonium, more nitrification, less
+// oxygen). The flux is first taken as the anoxia of the sub-step's start
+// gives it; where the end disagrees, the sub-step is solved again with the
+// flux that end gives, and kept where that solve agrees with it (the flux
+// only lowers the end oxygen, so it does unless the two ends straddle the
+// threshold; then the start's stands). The fluxes of nitrate and phosphate
+// then read the anoxia so found.
 void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
   const Calidad& cal = m.cal;
   w.oxigeno_implicito = oxigeno_implicito(m, w, j);
@@ -99,10 +128,29 @@ void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
     return;
   }
   ++w.subpasos_oxigeno_implicito;
+  const bool nitrogeno = cal.OPCIONNITROGENO == 1;
   terminos_materia_organica(m, w, j);
-  if (cal.OPCIONNITROGENO == 1) terminos_amonio(m, w, j);
+  TerminosAmonio transporte;
+  if (nitrogeno) {
+    transporte = terminos_guardados(m, w, j);
+    terminos_amonio(m, w, j);
+  }
   terminos_oxigeno(m, w, j);
   limitaciones_al_final(m, w, j);
+  const bool inicio = w.ANOXICO, fin = fin_anoxico(w);
+  w.ANOXICO = fin;
+  if (nitrogeno && cal.FLUJOSEDIMENTOSNOANOXIA == 0 && fin != inicio) {
+    const TerminosAmonio reunidos = terminos_guardados(m, w, j);
+    const FinOxigeno f1 = w.fin_oxigeno1, f2 = w.fin_oxigeno2;
+    volver_a(m, w, j, transporte);
+    terminos_amonio(m, w, j);
+    limitaciones_al_final(m, w, j);
+    if (fin_anoxico(w) != fin) {  // no anoxia agrees with its own end: the start's stands
+      volver_a(m, w, j, reunidos);
+      w.fin_oxigeno1 = f1, w.fin_oxigeno2 = f2;
+      w.ANOXICO = inicio;
+    }
+  }
   tomar_sumideros(m, w, j);
 }
 
@@ -122,7 +170,6 @@ void cinetica(Modelo& m, TrabajoEmbalse& w) {
       ciclo_nitrogeno(m, w, j);
       if (cal.OPCIONFITOPLANCTON == 1) fitoplancton_fosforo(m, w, j);
     }
-    if (w.oxigeno_implicito) anoxia(m, w, j);
   }
   if (cal.OPCIONNITROGENO == 1 && cal.OPCIONFITOPLANCTON == 1 && w.dos_capas())
     for (int j = 1; j <= w.NSUB; ++j) w.C2I(j, cal.POS.CHLA) = w.C2I(j, cal.POS.CHLA) * cal.FITOENELHIPO;

@@ -657,3 +657,98 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 }
 
 }  // namespace
+
+// Sub-steps whose oxygen sinks are taken at their end, against the same
+// month at 1920 sub-steps, in a flat reservoir 10 m deep with nitrogen:
+// - a turnover: 30 % of water at 3 mg/l of oxygen mixed with an anoxic
+//   hypolimnion, both with 20 mg/l of organic matter and 5 of ammonium,
+//   half-saturation constants of 0.05, a weak reaeration; the sinks held at
+//   the mix's 0.9 mg/l take three times the oxygen there is. Oxygen within
+//   0.15 mg/l, organic matter, ammonium and nitrate within 2 % (the floor
+//   left organic matter at 0.05 where the fine month ends at 0.81);
+// - a hypolimnion of 6 m held near anoxia by sediment fluxes of organic
+//   matter and ammonium (the ammonium's over an anoxic bottom only), one
+//   layer from December to February, constants of 0.6 and 0.8, at 20 and 30
+//   sub-steps: every month within 10 % and 0.01.
+// No sub-step takes a layer's organic matter or ammonium from more than 0.5
+// to 0, and every sub-step's sediment flux follows the anoxia of the bottom
+// layer at its end, as where the sinks are held (read at the sub-step's
+// start, it missed the flux of a month's first sub-step and of the one that
+// crosses 1 mg/l).
+TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
+  struct Fila {
+    const char* nombre;
+    double K1, K2, KD;
+    bool vuelco;  // the turnover, or the hypolimnion
+    std::vector<int> subpasos;
+  };
+  const Fila filas[] = {
+      {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
+      {"turnover, decay 2", 0.05, 0.05, 2.0, true, {30, 10}},
+      {"hypolimnion", 0.6, 0.8, 0.22, false, {20, 30}},
+  };
+  for (const Fila& f : filas) {
+    auto hacer = [&f](double n) {
+      Anyo e{"",
+             1e6,
+             1e7,
+             std::vector<double>(12, 1e7),
+             std::vector<double>(12, 0.5),
+             std::vector<double>(12, 0.0),
+             [&f](tornal::Modelo& m) {
+               tornal::Calidad& c = m.cal;
+               const tornal::PosicionesContaminantes& P = c.POS;
+               c.CTELIMITACIONNUTRIENTES(1) = f.K1, c.CTELIMITACIONNUTRIENTES(2) = f.K2, c.STECHIO(1) = 4.57;
+               c.KDEMB(1) = f.KD, c.KNOAEMB(1) = 0.1, c.KNAIEMB(1) = 0.2;
+               serie(c.EEMB, 0.002);
+               if (f.vuelco) {
+                 c.KAEMB(1) = 0.05;
+                 c.COEMB(1, P.OD) = 3.0, c.COEMB2(1, P.OD) = 0.0;
+                 c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = 20.0, c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = 5.0;
+                 serie(c.ZTEMB, 0.0);
+                 return;
+               }
+               c.VSLEMB(1) = 0.1, c.COEMB2(1, P.OD) = 2.0;
+               entrada(m, P.DBO, 14.0), entrada(m, P.OD, 7.0);
+               c.NUMFLUJSED = 1;
+               c.NUMEMBFLUJSED.resize_filled(1, 1);
+               c.FLUJSEDEMB.resize(1, c.NUMCONTAMINANTES);
+               c.FLUJSEDEMB(1, P.DBO) = c.FLUJSEDEMB(1, P.NH4) = c.FLUJSEDEMB(1, P.OD) = 2.0;
+               serie(c.ZTEMB, 4.0);
+               for (int mes = 3; mes <= 5; ++mes) c.ZTEMB(1, mes) = 0.0;
+             },
+             1,
+             1};
+      return anyo(e, 1, true, n);
+    };
+    for (int n : f.subpasos) {
+      SCOPED_TRACE(testing::Message() << f.nombre << ", " << n << " sub-steps");
+      tornal::Modelo a = hacer(n);
+      tornal::TrabajoEmbalse w;
+      const tornal::PosicionesContaminantes& P = a.cal.POS;
+      int tomados = 0;
+      for (int mes = 1; mes <= (f.vuelco ? 1 : 12); ++mes) {
+        a.sim.MESACTUAL = mes;
+        tornal::CALCULOEMBSUB(a, w, 1, 1, entrada_mes(a, mes, 1), mes, 1);
+        tomados += w.subpasos_oxigeno_implicito;
+        const tornal::TrabajoEmbalse& v = w.integrado();
+        for (int j = 1; j <= v.NSUB; ++j) {
+          const double fondo = v.dos_capas() ? v.C2I(j, P.OD) : v.C1I(j, P.OD);
+          EXPECT_EQ(v.SINFLUJOSED(j), fondo < 1.0 ? 0 : 1) << "month " << mes << ", sub-step " << j;
+          for (int k : {P.DBO, P.NH4}) {
+            EXPECT_FALSE(v.P1(j, k) > 0.5 && !(v.C1I(j, k) > 0.0)) << mes << " " << j << " " << k;
+            EXPECT_FALSE(v.dos_capas() && v.P2(j, k) > 0.5 && !(v.C2I(j, k) > 0.0)) << mes << " " << j << " " << k;
+          }
+        }
+        const tornal::Modelo r = mes_de_nuevo(hacer, a, mes, 1920);
+        for (int k : {P.OD, P.DBO, P.NH4, P.NO3})
+          for (auto capa : {&tornal::Simulacion::EMB1CF, &tornal::Simulacion::EMB2CF}) {
+            const double v = (a.sim.*capa)(1, k, mes, 1), fino = (r.sim.*capa)(1, k, mes, 1);
+            const double cota = f.vuelco ? (k == P.OD ? 0.15 : 0.02 * fino) : 0.1 * fino + 0.01;
+            EXPECT_NEAR(v, fino, cota) << "month " << mes << ", " << k;
+          }
+      }
+      EXPECT_GT(tomados, 0);
+    }
+  }
+}
