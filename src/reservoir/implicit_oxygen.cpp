@@ -29,8 +29,10 @@
 // layer's end oxygen is the root of an increasing function on [0, a], found
 // by a safeguarded Newton iteration with the sink's slope in closed form:
 // 0 or more at any step and any K, at a cost that does not grow as K falls.
-// The two layers are solved in turn until neither moves. Nitrate gains what
-// nitrification took, and the books hold those amounts.
+// The two layers are solved in turn until layer 1 would not move. Nitrate
+// gains what nitrification took, and the books hold those amounts. The
+// ammonium's sediment flux follows the anoxia of the sub-step's end
+// (materia_organica_oxigeno, oxygen.cpp).
 #include <algorithm>
 #include <cmath>
 
