@@ -25,8 +25,9 @@
 // limitation on the decay and the nitrification, so that neither takes
 // more than there is; the oxygen's four-stage step holds over the part what
 // they lost, through the stoichiometry. That step is affine in what it
-// holds, O2 = a - F s, and the sink s increases with the end oxygen, so each
-// layer's end oxygen is the root of an increasing function on [0, a], found
+// holds, O2 = a - F s, and the sink s does not fall as the end oxygen grows,
+// so each layer's end oxygen is the root of an increasing function on [0, a]
+// (0 where none is there), found
 // by a safeguarded Newton iteration with the sink's slope in closed form:
 // 0 or more at any step and any K, at a cost that does not grow as K falls.
 // The two layers are solved in turn until layer 1 would not move. Nitrate
@@ -204,7 +205,8 @@ struct CapaTomada {
   }
   // The part of each substance at end oxygen x, kept for the last x of the
   // part in hand (the root that the Newton steps end on), which the
-  // substances then take; `vigente` is cleared when a part starts.
+  // substances then take; `vigente` is cleared when a part starts (within
+  // a part the other layer's values and h do not change).
   void partes(double x, double h) const {
     if (vigente && x == xp) return;
     double f;
@@ -232,6 +234,7 @@ struct Raiz {
 };
 Raiz oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
   double s, ds;
+  if (std::isnan(c)) return {c, 0.0};  // a divergence, which the sub-step's end notes
   if (!(c > 0.0)) {
     if (capa.toda_limitada()) return {0.0, 0.0};  // no limited sink takes anything from anoxic water
     capa.sumidero(0.0, h, s, ds);
@@ -318,10 +321,10 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   const CapaEmbalse e = epilimnio(w), h = hipolimnio(w);
   const bool dos = w.dos_capas();
   CapaTomada c1 = capa_tomada(m, e, j), c2 = dos ? capa_tomada(m, h, j) : CapaTomada{};
-  // The oxygen's terms without the limited sinks.
+  // The oxygen's terms without decay and nitrification.
   const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
   const double A2 = dos ? h.AC(j, OD) : 0.0, B2 = dos ? h.BC(j, OD) : 0.0, D2 = dos ? h.DC(j, OD) : 0.0;
-  // Over one part: the oxygen's step without the limited sinks from x, and
+  // Over one part: the oxygen's step without decay and nitrification from x, and
   // what a unit of sink held in each layer over the sub-step takes from each
   // layer's end of the part (F).
   const double n = PARTES, parte = 1.0 / n;

@@ -112,10 +112,9 @@ bool fin_anoxico(const TrabajoEmbalse& w) { return (w.dos_capas() ? w.fin_oxigen
 // here that end depends on the flux (more ammonium, more nitrification, less
 // oxygen). The flux is first taken as the anoxia of the sub-step's start
 // gives it; where the end disagrees, the sub-step is solved again with the
-// flux that end gives, and kept where that solve agrees with it (the flux
-// only lowers the end oxygen, so it does unless the two ends straddle the
-// threshold; then the start's stands). The fluxes of nitrate and phosphate
-// then read the anoxia so found.
+// flux that end gives, whose end agrees with it (the flux only lowers the
+// end oxygen; should rounding say otherwise, the start's stands). The fluxes
+// of nitrate and phosphate then read the anoxia so found.
 void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
   const Calidad& cal = m.cal;
   w.oxigeno_implicito = oxigeno_implicito(m, w, j);
@@ -145,7 +144,7 @@ void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
     volver_a(m, w, j, transporte);
     terminos_amonio(m, w, j);
     limitaciones_al_final(m, w, j);
-    if (fin_anoxico(w) != fin) {  // no anoxia agrees with its own end: the start's stands
+    if (fin_anoxico(w) != fin) {  // rounding only: the start's stands
       volver_a(m, w, j, reunidos);
       w.fin_oxigeno1 = f1, w.fin_oxigeno2 = f2;
       w.ANOXICO = inicio;

@@ -60,7 +60,7 @@ struct SumiderosAlInicio {
 };
 SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j);
 // Where oxigeno_implicito holds, the oxygen, organic matter and ammonium of
-// sub-step j, their terms but the limited sinks gathered, solved together
+// sub-step j, their terms but decay and nitrification gathered, solved together
 // over the sub-step in parts, each with the limitations of the oxygen at its
 // end; what each layer ends at and what its decay and nitrification took
 // are kept in fin_oxigeno1 and fin_oxigeno2 (implicit_oxygen.cpp).
