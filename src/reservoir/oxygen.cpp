@@ -112,9 +112,9 @@ bool fin_anoxico(const TrabajoEmbalse& w) { return (w.dos_capas() ? w.fin_oxigen
 // here that end depends on the flux (more ammonium, more nitrification, less
 // oxygen). The flux is first taken as the anoxia of the sub-step's start
 // gives it; where the end disagrees, the sub-step is solved again with the
-// flux that end gives, whose end agrees with it (the flux only lowers the
-// end oxygen; should rounding say otherwise, the start's stands). The fluxes
-// of nitrate and phosphate then read the anoxia so found.
+// flux that end gives, whose end agrees with it: the flux only lowers the
+// end oxygen. The fluxes of nitrate and phosphate, and the next sub-step,
+// then read that anoxia.
 void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
   const Calidad& cal = m.cal;
   w.oxigeno_implicito = oxigeno_implicito(m, w, j);
@@ -136,20 +136,14 @@ void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
   }
   terminos_oxigeno(m, w, j);
   limitaciones_al_final(m, w, j);
-  const bool inicio = w.ANOXICO, fin = fin_anoxico(w);
-  w.ANOXICO = fin;
-  if (nitrogeno && cal.FLUJOSEDIMENTOSNOANOXIA == 0 && fin != inicio) {
-    const TerminosAmonio reunidos = terminos_guardados(m, w, j);
-    const FinOxigeno f1 = w.fin_oxigeno1, f2 = w.fin_oxigeno2;
+  const bool fin = fin_anoxico(w);
+  if (nitrogeno && cal.FLUJOSEDIMENTOSNOANOXIA == 0 && fin != w.ANOXICO) {
+    w.ANOXICO = fin;
     volver_a(m, w, j, transporte);
     terminos_amonio(m, w, j);
     limitaciones_al_final(m, w, j);
-    if (fin_anoxico(w) != fin) {  // rounding only: the start's stands
-      volver_a(m, w, j, reunidos);
-      w.fin_oxigeno1 = f1, w.fin_oxigeno2 = f2;
-      w.ANOXICO = inicio;
-    }
   }
+  w.ANOXICO = fin;
   tomar_sumideros(m, w, j);
 }
 
