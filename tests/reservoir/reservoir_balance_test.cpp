@@ -199,10 +199,18 @@ TEST(ReservoirBalance, BookedTermsAreTheFirstStageAndTheStepCarriesThem) {
 // settling, denitrification, the loss of phosphate and the sediment fluxes
 // off: checks that the booked terms of every sub-step sum to 0 for both, to
 // round-off, and returns the change of what the layers hold over the month,
-// relative to the start (nitrogen, phosphorus).
-std::pair<double, double> mes_cerrado(double ZT, double INCRETIEM) {
+// relative to the start (nitrogen, phosphorus). `anoxico`: water at 0.3 mg/l
+// of oxygen under 20 of organic matter and 5 of ammonium, whose sub-steps
+// take their oxygen sinks at their end.
+std::pair<double, double> mes_cerrado(double ZT, double INCRETIEM, bool anoxico = false) {
   Modelo m = con_todo();
   tornal::Calidad& c = m.cal;
+  if (anoxico) {
+    const auto& P = c.POS;
+    c.COEMB(1, P.OD) = c.COEMB2(1, P.OD) = 0.3;
+    c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = 20.0;
+    c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = 5.0;
+  }
   c.VSLEMB(1) = c.VSNOEMB(1) = c.VSALGEMB(1) = c.VSFOSFEMB(1) = 0.0;
   c.KNO3EMB(1) = c.KFOSFAEMB(1) = 0.0;
   c.NUMFLUJSED = 0;
@@ -213,6 +221,7 @@ std::pair<double, double> mes_cerrado(double ZT, double INCRETIEM) {
   TrabajoEmbalse w;
   un_mes(m, w);
   EXPECT_EQ(w.dos_capas(), ZT > 0.0);
+  EXPECT_EQ(w.subpasos_oxigeno_implicito > 0, anoxico);
   const int capas = w.dos_capas() ? 2 : 1;
   const auto& P = c.POS;
   const std::vector<std::pair<int, double>> elementos[2] = {
@@ -262,6 +271,9 @@ TEST(ReservoirBalance, NitrogenAndPhosphorusOfAClosedMonth) {
     EXPECT_LT(std::fabs(grueso.second), 0.03);
     EXPECT_LE(std::fabs(fino.first), 0.11 * std::fabs(grueso.first) + 1e-12);
     EXPECT_LE(std::fabs(fino.second), 0.11 * std::fabs(grueso.second) + 1e-12);
+    // Near anoxia too, what nitrification takes of ammonium is booked as
+    // nitrate's gain.
+    mes_cerrado(ZT, 30.0, true);
   }
 }
 
