@@ -77,8 +77,11 @@ void terminos_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
   if (w.dos_capas()) oxigeno_capa(m, w, hipolimnio(w), j);
 }
 
+// Water is anoxic under 1 mg/l of oxygen.
+bool anoxica(double O2) { return O2 < 1.0; }
+
 // Anoxia of the bottom layer at the end of the sub-step.
-void anoxia(const Modelo& m, TrabajoEmbalse& w, int j) { w.ANOXICO = capa_fondo(w).C(j, m.cal.POS.OD) < 1.0; }
+void anoxia(const Modelo& m, TrabajoEmbalse& w, int j) { w.ANOXICO = anoxica(capa_fondo(w).C(j, m.cal.POS.OD)); }
 
 // The ammonium's terms of sub-step j in both layers as transport leaves
 // them, and whether its sediment flux was taken out, so that they can be
@@ -100,7 +103,7 @@ void volver_a(const Modelo& m, TrabajoEmbalse& w, int j, const TerminosAmonio& t
 
 // Whether the bottom layer ends the sub-step solved by limitaciones_al_final
 // anoxic.
-bool fin_anoxico(const TrabajoEmbalse& w) { return (w.dos_capas() ? w.fin_oxigeno2 : w.fin_oxigeno1).OD < 1.0; }
+bool fin_anoxico(const TrabajoEmbalse& w) { return anoxica((w.dos_capas() ? w.fin_oxigeno2 : w.fin_oxigeno1).OD); }
 
 }  // namespace
 
