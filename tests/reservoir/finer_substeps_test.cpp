@@ -669,7 +669,12 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 // - a hypolimnion of 6 m held near anoxia by sediment fluxes of organic
 //   matter and ammonium (the ammonium's over an anoxic bottom only), one
 //   layer from December to February, constants of 0.6 and 0.8, at 20 and 30
-//   sub-steps: every month within 10 % and 0.01.
+//   sub-steps: every month within 10 % and 0.01;
+// - water at 8 mg/l of oxygen under 30 of organic matter decaying by 2 a
+//   day: the sinks held at a sub-step's start, far above K, would take it
+//   below 0 within the sub-step, where it ends near anoxia; oxygen within
+//   0.15 mg/l, the rest within 10 % (nitrate, of ammonified organic
+//   nitrogen, ends 4 % off at 10 sub-steps).
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
@@ -679,13 +684,16 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
   struct Fila {
     const char* nombre;
     double K1, K2, KD;
-    bool vuelco;  // the turnover, or the hypolimnion
+    bool vuelco;  // the turnover (or water oxygenated at the start), or the hypolimnion
     std::vector<int> subpasos;
+    double O2 = 3.0, O2hipo = 0.0, L = 20.0, NH4 = 5.0;  // at the start, where vuelco
+    double sustancias = 0.02;  // the share of the fine value that organic matter and nitrogen keep to, where vuelco
   };
   const Fila filas[] = {
       {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
       {"turnover, decay 2", 0.05, 0.05, 2.0, true, {30, 10}},
       {"hypolimnion", 0.6, 0.8, 0.22, false, {20, 30}},
+      {"oxygenated to anoxic", 0.05, 0.05, 2.0, true, {30, 10}, 8.0, 8.0, 30.0, 0.0, 0.1},
   };
   for (const Fila& f : filas) {
     auto hacer = [&f](double n) {
@@ -703,8 +711,8 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                serie(c.EEMB, 0.002);
                if (f.vuelco) {
                  c.KAEMB(1) = 0.05;
-                 c.COEMB(1, P.OD) = 3.0, c.COEMB2(1, P.OD) = 0.0;
-                 c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = 20.0, c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = 5.0;
+                 c.COEMB(1, P.OD) = f.O2, c.COEMB2(1, P.OD) = f.O2hipo;
+                 c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = f.L, c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = f.NH4;
                  serie(c.ZTEMB, 0.0);
                  return;
                }
@@ -744,7 +752,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
         for (int k : {P.OD, P.DBO, P.NH4, P.NO3})
           for (auto capa : {&tornal::Simulacion::EMB1CF, &tornal::Simulacion::EMB2CF}) {
             const double v = (a.sim.*capa)(1, k, mes, 1), fino = (r.sim.*capa)(1, k, mes, 1);
-            const double cota = f.vuelco ? (k == P.OD ? 0.15 : 0.02 * fino) : 0.1 * fino + 0.01;
+            const double cota = f.vuelco ? (k == P.OD ? 0.15 : f.sustancias * fino) : 0.1 * fino + 0.01;
             EXPECT_NEAR(v, fino, cota) << "month " << mes << ", " << k;
           }
       }
