@@ -58,7 +58,8 @@ from the example basin as drawn_down_reservoir.py writes its cases:
         degC times a seasonal factor, 0.45 in October rising to 1.5 in July
         (PRISM_SEASON), the hypolimnion at 12 degC. Both oxygen
         half-saturation constants at 0.01, the example's thetas; no algae (no
-        chlorophyll, no growth nor respiration), no ammonification,
+        chlorophyll, no growth nor respiration), coliforms that neither decay
+        nor settle (KEMB, VSEMB 0), no ammonification,
         denitrification nor settling of organic nitrogen, no sediment flux but
         the one below. Every concentration given here is the model's own, as
         balances.csv prints it (organic matter as ultimate BOD, ammonium and
@@ -127,7 +128,7 @@ THERMOCLINE = [1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1]
 # constituents of the example without the nitrogen and the phytoplankton.
 PRISM5 = (" ".join("%d" % (500 + 5 * k) for k in range(10)), " ".join(["100"] * 10),
           " ".join("%d" % (5 * k) for k in range(10)))
-PRISM_SEASON = [0.45 + k * (1.5 - 0.45) / 9 for k in range(10)] + [1.15, 0.8]
+PRISM_SEASON = [0.45, 0.60, 0.70, 0.80, 0.90, 1.00, 1.10, 1.25, 1.40, 1.50, 1.30, 0.90]
 PRISM_EPILIMNION_T = 20.0
 PRISM_OXYGEN = 7.0
 PRISM_HALFSAT = 0.01
@@ -429,6 +430,8 @@ def prism(folder, closed, eem, n, load, nitrogen, years):
     set_record(path, "ZTEM:", "%8g" % 4.0)
     set_record(path, "CURVTZTEM:", "%8d" % layers)
     set_record(path, "PORCENTVO:", "%8g" % 40.0)
+    set_record(path, "KEMB", "%8g" % 0.0)
+    set_record(path, "VSEMB", "%8g" % 0.0)
     set_record(path, "KAEMB", "%8g" % (0.0 if closed else 0.3))
     set_record(path, "KDEMB", "%8g" % (0.0 if closed else 0.1))
     set_record(path, "VSLEMB", "%8g" % (0.0 if closed else 0.1))
