@@ -72,7 +72,7 @@ from the example basin as drawn_down_reservoir.py writes its cases:
           whose nitrification sets the load ratio (10.23 for 2 at 10
           sub-steps). Nitrogen is always on.
         --exchange: 3 hm3 a month in and out, the inflow carrying organic
-          matter 5 and oxygen 8 (nothing of the nitrogen), reaeration 0.3 a
+          matter 5 and oxygen 8 (the rest as the example's), reaeration 0.3 a
           day (KAEMB), organic matter settling by 0.1 m a day and decaying by
           0.1 a day (KDEMB). Without --nitrogen the nitrogen and the
           phytoplankton are off, and the organic matter of both layers sets
@@ -136,8 +136,7 @@ PRISM_CLOSED_L = 93.47
 PRISM_N = {"Nitrógeno Orgánico": 0.5, "Nitratos": 1.0}
 PRISM_NH4_PER_L = 2.78 / 25.39
 PRISM_FLOW = 3.0  # hm3 a month
-PRISM_INFLOW = {"DBO5": 5.0, "Oxígeno Disuelto": 8.0, "Nitrógeno Orgánico": 0.0, "Amonio": 0.0, "Nitratos": 0.0,
-                "Chla": 0.0}
+PRISM_INFLOW = {"DBO5": 5.0, "Oxígeno Disuelto": 8.0}
 NITROGEN_AND_ALGAE = EXAMPLE_CONSTITUENTS[4:]
 NITROGEN_AND_ALGAE_RECORDS = [p + s for s in ("COND", "EMB") for p in (
     "KNOA", "VSNO", "KNAI", "KNO3", "KMAXGROW", "KRESP", "VSALG", "KFOSF", "VSFOSF", "KFOSFA", "KE", "ISAT",
