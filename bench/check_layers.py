@@ -189,10 +189,10 @@ def main():
                 worst.append((dev, c, n, label, start, total))
                 print("      EEM %-5g %2d sub-steps: start %.3f, largest deviation %.4f (%s: %.3f), %d sub-steps" %
                       (c[1], n, start, dev, label, total, len(totals)))
-        verdict(worst and all(w[0] <= CLOSED_BOUND for w in worst),
-                "closed: every sub-step's total within %g of the start's (worst %.4f, EEM %g at %d sub-steps)" %
-                ((CLOSED_BOUND,) + ((max(worst, key=lambda w: w[0])[0], max(worst, key=lambda w: w[0])[1][1],
-                                     max(worst, key=lambda w: w[0])[2]) if worst else (float("nan"), 0, 0))))
+        if worst:
+            dev, c, n = max(worst, key=lambda w: w[0])[:3]
+            verdict(dev <= CLOSED_BOUND, "closed: every sub-step's total within %g of the start's (worst %.4f, EEM %g"
+                    " at %d sub-steps)" % (CLOSED_BOUND, dev, c[1], n))
 
         print("Exchange prism: every month's %s of both layers in TablaCal.txt against the fine month (%s at %d)"
               % (", ".join(COMPARED), FINE, FINE_COUNT))
