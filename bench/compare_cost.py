@@ -29,9 +29,6 @@ import tempfile
 
 import bench
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
 def user_time(binary, folder):
     """User time of one run of binary in folder, its outputs removed first."""
     for f in bench.OUTPUTS:

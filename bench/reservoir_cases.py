@@ -58,7 +58,8 @@ from the example basin as drawn_down_reservoir.py writes its cases:
         degC times a seasonal factor, 0.45 in October rising to 1.5 in July
         (PRISM_SEASON), the hypolimnion at 12 degC. Both oxygen
         half-saturation constants at 0.01, the example's thetas; no algae (no
-        chlorophyll, no growth nor respiration), coliforms that neither decay
+        chlorophyll at the start, no growth, respiration nor settling of what
+        the inflow brings), coliforms that neither decay
         nor settle (KEMB, VSEMB 0), no ammonification,
         denitrification nor settling of organic nitrogen, no sediment flux but
         the one below. Every concentration given here is the model's own, as
@@ -132,6 +133,7 @@ PRISM_SEASON = [0.45, 0.60, 0.70, 0.80, 0.90, 1.00, 1.10, 1.25, 1.40, 1.50, 1.30
 PRISM_EPILIMNION_T = 20.0
 PRISM_OXYGEN = 7.0
 PRISM_HALFSAT = 0.01
+PRISM_KD, PRISM_KN, NITRIFIED_O2 = 0.1, 0.1, 4.57  # decay and nitrification (1/day); oxygen per ammonium
 PRISM_CLOSED_L = 93.47
 PRISM_N = {"Nitrógeno Orgánico": 0.5, "Nitratos": 1.0}
 PRISM_NH4_PER_L = 2.78 / 25.39
@@ -395,14 +397,14 @@ def prism_start(closed, n, load, nitrogen):
     dt = 30.0 / n
     limit = PRISM_OXYGEN / (PRISM_HALFSAT + PRISM_OXYGEN) * dt / PRISM_OXYGEN
     if closed:
-        nh4 = load / (4.57 * 0.1 * limit)
+        nh4 = load / (NITRIFIED_O2 * PRISM_KN * limit)
         epi = {"DBO5": PRISM_CLOSED_L, "Amonio": nh4}
         hypo = {"DBO5": 0.0, "Amonio": nh4}
     elif nitrogen:
-        bod = load / ((0.1 + 4.57 * 0.1 * PRISM_NH4_PER_L) * limit)
+        bod = load / ((PRISM_KD + NITRIFIED_O2 * PRISM_KN * PRISM_NH4_PER_L) * limit)
         epi = hypo = {"DBO5": bod, "Amonio": PRISM_NH4_PER_L * bod}
     else:
-        epi = hypo = {"DBO5": load / (0.1 * limit)}
+        epi = hypo = {"DBO5": load / (PRISM_KD * limit)}
     epi, hypo = dict(epi), dict(hypo)
     for layer in (epi, hypo):
         layer["Oxígeno Disuelto"] = PRISM_OXYGEN
@@ -432,10 +434,10 @@ def prism(folder, closed, eem, n, load, nitrogen, years):
     set_record(path, "KEMB", "%8g" % 0.0)
     set_record(path, "VSEMB", "%8g" % 0.0)
     set_record(path, "KAEMB", "%8g" % (0.0 if closed else 0.3))
-    set_record(path, "KDEMB", "%8g" % (0.0 if closed else 0.1))
+    set_record(path, "KDEMB", "%8g" % (0.0 if closed else PRISM_KD))
     set_record(path, "VSLEMB", "%8g" % (0.0 if closed else 0.1))
     if nitrogen:
-        for label, value in (("KNOAEMB", 0.0), ("VSNOEMB", 0.0), ("KNAIEMB", 0.1), ("KNO3EMB", 0.0),
+        for label, value in (("KNOAEMB", 0.0), ("VSNOEMB", 0.0), ("KNAIEMB", PRISM_KN), ("KNO3EMB", 0.0),
                              ("KMAXGROWEMB", 0.0), ("KRESPEMB", 0.0), ("VSALGEMB", 0.0)):
             set_record(path, label, "%8g" % value)
     names = EXAMPLE_CONSTITUENTS[1:] if nitrogen else EXAMPLE_CONSTITUENTS[1:4]
