@@ -88,6 +88,17 @@ from the example basin as drawn_down_reservoir.py writes its cases:
         first sub-step, divided by the oxygen there is: (KDEMB L + 4.57 KNAIEMB
         NH4) O2 / (K + O2) dt / O2, with the sinks that are on. The example
         writes balances.csv, a row every sub-step.
+    reservoir_cases.py moderate DIR [--end 0.5] [--substeps 30] [--years 1]
+        a two-layer reservoir of 17 hm3 (areas 20 to 200 ha, 19.8 hm3 at 18 m) that
+        fills from `end` of its capacity in October to full in February and
+        ends the year at `end` again, under the example's equilibrium
+        temperature; the thermocline at 3 m the whole year, an exchange
+        between the layers (EEM) of 0.1 cm2/s, the example's oxygen
+        half-saturation constants (0.5 and 0.6), every cycle on. It is fed
+        by a stream of 0.05 m3/s in summer (July to September, more in the
+        wet months) under the pond's outfall of 0.05 m3/s (DBO5 250 mg/l,
+        ammonium 40 mg/l N, no oxygen), which leaves its hypolimnion near
+        anoxia, nearly every sub-step taking its oxygen sinks at its end.
     reservoir_cases.py substeps DIR N
         sets every reservoir's sub-steps (INCRETIEM of the quality data
         file) of the basin in DIR to N.
@@ -457,6 +468,43 @@ def prism(folder, closed, eem, n, load, nitrogen, years):
     inflow_quality(folder, lambda c, v: PRISM_INFLOW[c] * units.get(c, 1.0) if c in PRISM_INFLOW else v)
     substeps(folder, n)
     return epi, hypo
+# The moderate case: levels (m), areas (ha) and volumes (hm3) of 17 hm3 at
+# 518 m, and its stream (hm3 a month, October to September).
+MODERATE = ("500 502 504 506 508 510 512 514 516 518", "20 40 60 80 100 120 140 160 180 200",
+            " ".join("%g" % (0.02 * sum(a + 10 for a in range(20, 20 * k + 1, 20))) for k in range(10)))
+MODERATE_STREAM = [2.0, 3.0, 4.0, 4.0, 4.0, 3.0, 2.0, 1.0, 0.5, 0.13, 0.13, 0.13]
+
+
+def moderate(folder, end, n, years, flow):
+    full = 17.0
+    low = end * full
+    volfin = [low + (full - low) * f for f in (0.2, 0.4, 0.6, 0.8, 1.0, 1.0, 1.0, 0.9, 0.7, 0.5, 0.25, 0.0)]
+    outfall = flow * 86400 * 30 / 1e6
+    inflow = [q + outfall for q in MODERATE_STREAM]
+    drawn.write_case(folder, MODERATE, volfin, inflow, 1, False, years, 0.0, 0.0)
+    share = [outfall / q for q in inflow]
+
+    # The inflow quality file holds a row a month (year, month, value): the
+    # outfall's share is that of the row's month.
+    def values(lines):
+        block = None
+        for k, l in enumerate(lines):
+            f = l.split()
+            if f and f[0].isdigit() and block:
+                if block in OUTFALL_WATER:
+                    v, c = float(f[2]), share[int(f[1]) - 1]
+                    lines[k] = "%s %s %.6g" % (f[0], f[1], v + c * (OUTFALL_WATER[block] - v))
+            elif l.startswith("Fin de"):
+                block = None
+            elif block is None and "(" in l and k > 3:  # a block's heading, "DBO5 (mg/l)"
+                block = l[:l.index("(")].strip()
+    edit(os.path.join(folder, "aportaciones.dat"), values)
+    path = os.path.join(folder, "calidad.dat")
+    set_record(path, "EEM:", "%8g" % 0.1)
+    set_record(path, "CURVAEEM:", "       1")
+    set_record(path, "ZTEM:", "%8g" % 3.0)
+    set_record(path, "CURVTZTEM:", "       1")
+    substeps(folder, n)
 
 
 def outfall(folder, load, constituent):
@@ -495,6 +543,12 @@ def main():
     r.add_argument("--load", type=float, help="the load ratio (default: 2 closed, 1.63 exchange)")
     r.add_argument("--nitrogen", action="store_true", help="the exchange with nitrogen")
     r.add_argument("--years", type=int, default=1)
+    d = sub.add_parser("moderate")
+    d.add_argument("folder")
+    d.add_argument("--end", type=float, default=0.5, help="the share of the capacity held at the year's end")
+    d.add_argument("--substeps", type=int, default=30)
+    d.add_argument("--years", type=int, default=1)
+    d.add_argument("--outfall", type=float, default=0.1, help="the outfall's flow, m3/s")
     s = sub.add_parser("substeps")
     s.add_argument("folder")
     s.add_argument("n", type=int)
@@ -502,7 +556,7 @@ def main():
     h.add_argument("folder")
     h.add_argument("k", type=float)
     a = ap.parse_args()
-    if a.case in ("pond", "outfall", "turnover", "hypolimnion", "prism"):
+    if a.case in ("pond", "outfall", "turnover", "hypolimnion", "prism", "moderate"):
         os.makedirs(a.folder, exist_ok=True)
     if a.case == "pond":
         pond(a.folder, a.k, a.years)
@@ -515,6 +569,8 @@ def main():
     elif a.case == "prism":
         load = a.load if a.load is not None else (2.0 if a.closed else 1.63)
         prism(a.folder, a.closed, a.eem, a.substeps, load, a.nitrogen, a.years)
+    elif a.case == "moderate":
+        moderate(a.folder, a.end, a.substeps, a.years, a.outfall)
     elif a.case == "substeps":
         substeps(a.folder, a.n)
     else:
