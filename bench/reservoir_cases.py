@@ -96,7 +96,7 @@ from the example basin as drawn_down_reservoir.py writes its cases:
         between the layers (EEM) of 0.1 cm2/s, the example's oxygen
         half-saturation constants (0.5 and 0.6), every cycle on. It is fed
         by a stream of 0.05 m3/s in summer (July to September, more in the
-        wet months) under the pond's outfall of 0.05 m3/s (DBO5 250 mg/l,
+        wet months) under an outfall of 0.3 m3/s (--outfall; DBO5 250 mg/l,
         ammonium 40 mg/l N, no oxygen), which leaves its hypolimnion near
         anoxia, nearly every sub-step taking its oxygen sinks at its end.
     reservoir_cases.py substeps DIR N
@@ -548,7 +548,7 @@ def main():
     d.add_argument("--end", type=float, default=0.5, help="the share of the capacity held at the year's end")
     d.add_argument("--substeps", type=int, default=30)
     d.add_argument("--years", type=int, default=1)
-    d.add_argument("--outfall", type=float, default=0.1, help="the outfall's flow, m3/s")
+    d.add_argument("--outfall", type=float, default=0.3, help="the outfall's flow, m3/s")
     s = sub.add_parser("substeps")
     s.add_argument("folder")
     s.add_argument("n", type=int)
