@@ -498,8 +498,9 @@ void LectorCoeficientes::leer_fijo() {
 // the statements made when the file never gave them), nor may the reach
 // iteration limit exceed MAXITERCONDUCCION (the same lines, with the
 // statement that read it); a theta that the run uses must be above 0, its
-// correction finite from -50 to 100 degC, and a half-saturation constant that it uses, when on, not below 0 (the same
-// lines, then one naming the section); a heat-balance run needs the complete
+// correction finite from -50 to 100 degC, and a half-saturation constant
+// that it uses, when on, not below 0 (the same lines, then one naming the
+// section); a heat-balance run needs the complete
 // heat-balance constants. Before those checks, the sections that a tagged
 // file left out and the run cannot do without are its read error; after
 // them, those whose value taken is a choice are named. The sections left

@@ -100,10 +100,10 @@ void validar_intercambio_termico(Modelo& m) {
 
 // Temperature correction of the first-order pollutants: a theta of 0 or
 // below (or undefined) makes the rate k theta^(T - 20) infinite or not a
-// number at some temperature, and so does a theta near 0 or very large (1e-320
-// below 20 degC) at one end of the range of water temperatures. Returns
-// whether any was found; the run stops after all warnings, with this one
-// warning for it.
+// number at some temperature, and so does a theta near 0 or very large
+// (1e-320 below 20 degC) at one end of the range of water temperatures.
+// Returns whether any was found; the run stops after all warnings, with this
+// one warning for it.
 bool validar_primer_orden(Modelo& m) {
   bool hay = false;
   for (int k = 1; k <= m.cal.NUMCONT1OR; ++k) {
@@ -300,8 +300,9 @@ bool elementos_incalculables(Modelo& m) {
 // constants, element data, concentrations) against the network data model;
 // writes the warnings to the run log, then stops with "error" after them
 // when the options are inconsistent, a theta of a first-order pollutant is
-// not above 0 or its correction not finite from -50 to 100 degC, or a calculation step, the hydraulic mode or the
-// hydraulic coefficients of a reach are unusable.
+// not above 0 or its correction not finite from -50 to 100 degC, or a
+// calculation step, the hydraulic mode or the hydraulic coefficients of a
+// reach are unusable.
 void validar_calidad(Modelo& m) {
   bool incoherentes = validar_opciones(m);
   validar_intercambio_termico(m);

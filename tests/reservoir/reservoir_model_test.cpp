@@ -3,7 +3,8 @@
 // amplification per sub-step for dC = A C + D is G = 1 + A g(A) with
 // g = sixth (6 + 2.5 A + 0.75 A^2 + 0.125 A^3) (every stage from half the
 // one before); conservation of a tracer and of the exchanged mass; steady
-// states of decay, organic matter and oxygen, equilibrium temperature.
+// states of decay, organic matter and oxygen, equilibrium temperature; each
+// kinetic rate corrected by its own theta.
 #include <gtest/gtest.h>
 
 #include <cmath>
