@@ -1,7 +1,10 @@
 // The physics of water that the reach and the reservoir models share: the
-// range of water temperatures, the net heat flux through the water surface
+// range of water temperatures and the thetas whose correction is finite over
+// it, the net heat flux through the water surface
 // and its slope, and the saturation concentration of dissolved oxygen.
 #pragma once
+
+#include <cmath>
 
 #include "quality_input/calidad.h"
 
@@ -14,6 +17,15 @@ constexpr double TMAXAGUA = 100.0;
 
 // Within the range (a non-finite value is not).
 inline bool temperatura_fisica(double T) { return T >= TMINAGUA && T <= TMAXAGUA; }
+
+// Whether the correction of a rate for temperature, theta^(T - 20), is a
+// finite number at every temperature of the range: theta above 0, whose
+// power grows or falls steadily with T, finite at both ends of it (a theta
+// of 1e-320 or of 1e10 is not).
+inline bool correccion_finita(double theta) {
+  return theta > 0.0 && std::isfinite(std::pow(theta, TMINAGUA - 20.0)) &&
+         std::isfinite(std::pow(theta, TMAXAGUA - 20.0));
+}
 
 // Net heat flux into a water surface (W/m2, positive when the water gains
 // heat) at water temperature TW (degC), short-wave radiation HSW (W/m2),

@@ -12,8 +12,10 @@
 // run log with the value taken (`SECCIONES`). The sections left out are
 // looked at again once "tornal.avz" is read, whose time-varying constants
 // may ask a reservoir for the wind law of reaeration. A theta that the run
-// uses must be above 0, and a half-saturation constant that is on must not
-// be below 0: either is the read error of its record, naming its section.
+// uses must be above 0 with a correction theta^(T - 20) finite over the
+// range of water temperatures, and a half-saturation constant that is on
+// must not be below 0: either is the read error of its record, naming its
+// section.
 #include "quality_input/coefficients_file.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "common/free_reader.h"
 #include "common/latin1.h"
 #include "common/stop.h"
+#include "physics/physics.h"
 #include "quality_input/time_constants.h"
 
 namespace tornal {
@@ -48,6 +51,8 @@ constexpr const char* FALTASECCION = "Falta la sección ";
 // compute with: thetas, half-saturation constants.
 constexpr const char* VALORCEROOMENOR = "Valor de 0 o menor en la sección ";
 constexpr const char* VALORNEGATIVO = "Valor negativo en la sección ";
+// theta^(T - 20) not finite somewhere from -50 to 100 degC.
+constexpr const char* VALORCORRECCIONNOFINITA = "Corrección por temperatura no finita en la sección ";
 
 // One value of a record: a real or an integer of the coefficients.
 struct Valor {
@@ -492,9 +497,10 @@ void LectorCoeficientes::leer_fijo() {
 // by must not be 0 (read-error lines, with the statement that read them, or
 // the statements made when the file never gave them), nor may the reach
 // iteration limit exceed MAXITERCONDUCCION (the same lines, with the
-// statement that read it); a theta that the run uses must be above 0 and a
-// half-saturation constant that it uses, when on, not below 0 (the same
-// lines, then one naming the section); a heat-balance run needs the complete
+// statement that read it); a theta that the run uses must be above 0, its
+// correction finite from -50 to 100 degC, and a half-saturation constant
+// that it uses, when on, not below 0 (the same lines, then one naming the
+// section); a heat-balance run needs the complete
 // heat-balance constants. Before those checks, the sections that a tagged
 // file left out and the run cannot do without are its read error; after
 // them, those whose value taken is a choice are named. The sections left
@@ -531,14 +537,13 @@ void LectorCoeficientes::terminar() {
     f_.failure_at(linea(G_UNIDADESESTEQ));
   }
   // theta^(T - 20) of a theta of 0 is 0 above 20 degC and infinite below;
-  // of a negative theta, not a number at most temperatures.
-  valores_validos(G_TECTAS, TECTASREGISTRO, VALORCEROOMENOR,
-                  [&](int n) { return tecta_usada(m_, n) && !(c_.TECTAOD(n) > 0.0); });
-  valores_validos(G_TECTASADICIONALES, static_cast<int>(c_.TECTAOD.size()) - TECTASREGISTRO, VALORCEROOMENOR,
-                  [&](int n) {
-                    const int theta = TECTASREGISTRO + n;
-                    return tecta_usada(m_, theta) && !(c_.TECTAOD(theta) > 0.0);
-                  });
+  // of a negative theta, not a number at most temperatures; of a theta near 0
+  // or very large, infinite at one end of the range of water temperatures.
+  for (int n = 1; n <= static_cast<int>(c_.TECTAOD.size()); ++n) {
+    const Grupo g = n <= TECTASREGISTRO ? G_TECTAS : G_TECTASADICIONALES;
+    if (!tecta_usada(m_, n) || correccion_finita(c_.TECTAOD(n))) continue;
+    error_secciones(m_, linea(g), c_.TECTAOD(n) > 0.0 ? VALORCORRECCIONNOFINITA : VALORCEROOMENOR, {g});
+  }
   valores_validos(G_NUTRIENTES, 5, VALORNEGATIVO, [&](int n) {
     return semisaturacion_usada(m_, n) && semisaturacion_negativa(c_.CTELIMITACIONNUTRIENTES(n));
   });
@@ -603,7 +608,8 @@ void valores_iniciales(Calidad& c, std::span<const TectaCinetica> tectas) {
 // tagged file without a section that the run's options and elements need
 // gives the read-error lines at the end of the file and a line naming each
 // such section; one without a section whose value taken is a choice, two
-// lines naming it and that value. A theta that the run uses of 0 or below, or
+// lines naming it and that value. A theta that the run uses of 0 or below or
+// whose correction is not finite over the range of water temperatures, or
 // a half-saturation constant that it uses below 0 and on, gives the
 // read-error lines with the statement that read it and a line naming its
 // section. Writes the success line to the run log.

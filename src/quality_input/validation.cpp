@@ -5,7 +5,8 @@
 // kinetic constants of reaches and of reservoirs, reach data, reservoir
 // data, diffuse discharges, initial and treated concentrations. Warnings
 // change nothing. Afterwards the run stops when the options cannot make a
-// constituent list, when a first-order pollutant has a theta of 0 or below,
+// constituent list, when a first-order pollutant has a theta of 0 or below
+// or one whose correction is not finite over the range of water temperatures,
 // or when a modelled reach or a reservoir has a calculation step the models
 // cannot work with, or a modelled reach a hydraulic mode other than 1 or 2
 // or hydraulic coefficients that give it no cross-section.
@@ -15,6 +16,7 @@
 
 #include "common/latin1.h"
 #include "common/stop.h"
+#include "physics/physics.h"
 #include "quality_input/kinetic_constants.h"
 
 namespace tornal {
@@ -98,18 +100,22 @@ void validar_intercambio_termico(Modelo& m) {
 
 // Temperature correction of the first-order pollutants: a theta of 0 or
 // below (or undefined) makes the rate k theta^(T - 20) infinite or not a
-// number at some temperature. Returns whether any was found; the run stops
-// after all warnings, with this one warning for it.
+// number at some temperature, and so does a theta near 0 or very large
+// (1e-320 below 20 degC) at one end of the range of water temperatures.
+// Returns whether any was found; the run stops after all warnings, with this
+// one warning for it.
 bool validar_primer_orden(Modelo& m) {
   bool hay = false;
-  for (int k = 1; k <= m.cal.NUMCONT1OR; ++k)
-    if (!(m.cal.TECTAK1OR(k) > 0.0)) {
-      aviso(m,
-            "La constante de correción por temperatura de los contaminantes de primer orden debe ser un número "
-            "positivo",
-            ETIQUETACONT1OR, k);
-      hay = true;
-    }
+  for (int k = 1; k <= m.cal.NUMCONT1OR; ++k) {
+    const double TECTA = m.cal.TECTAK1OR(k);
+    if (correccion_finita(TECTA)) continue;
+    aviso(m,
+          TECTA > 0.0 ? "La corrección por temperatura de los contaminantes de primer orden no es finita"
+                      : "La constante de correción por temperatura de los contaminantes de primer orden debe ser un "
+                        "número positivo",
+          ETIQUETACONT1OR, k);
+    hay = true;
+  }
   return hay;
 }
 
@@ -294,8 +300,9 @@ bool elementos_incalculables(Modelo& m) {
 // constants, element data, concentrations) against the network data model;
 // writes the warnings to the run log, then stops with "error" after them
 // when the options are inconsistent, a theta of a first-order pollutant is
-// not above 0, or a calculation step, the hydraulic mode or the hydraulic
-// coefficients of a reach are unusable.
+// not above 0 or its correction not finite from -50 to 100 degC, or a
+// calculation step, the hydraulic mode or the hydraulic coefficients of a
+// reach are unusable.
 void validar_calidad(Modelo& m) {
   bool incoherentes = validar_opciones(m);
   validar_intercambio_termico(m);

@@ -621,7 +621,18 @@ TEST(Robustness, InputsThatUsersMeet) {
                        EXPECT_FALSE(std::filesystem::exists(d.file(salida))) << salida;
                    }});
 
-  // A finite result too wide for its field.
+  // A theta whose correction is not finite: 1e-320 for the reaeration is
+  // infinite below 20 degC. Refused as a theta of 0, before any month.
+  casos.push_back(
+      {"a reaeration theta of 1e-320",
+       [](const TempDir& d) { cambiar(d, "coeficientes.dat", "\r\n1.024   1.047", "\r\n1e-320   1.047"); },
+       1,
+       {"Error en la lectura del archivo de coeficientes", "Error en la linea numero:", "24",
+        "Corrección por temperatura no finita en la sección <TECTAS>"},
+       [](const TempDir& d) { EXPECT_FALSE(std::filesystem::exists(d.file("conducciones_parcial.csv"))); }});
+
+  // A finite result too wide for its field: the run log names its record and
+  // its column, found by the heading in the file's heading line.
   casos.push_back({"a reach about a millimetre deep: the Manning coefficients of Rio Medio read by the power law",
                    [](const TempDir& d) {
                      std::string t = d.read("calidad.dat");
@@ -631,16 +642,34 @@ TEST(Robustness, InputsThatUsersMeet) {
                    },
                    0,
                    {"Campo con asteriscos (valor que no cabe en su formato), revise los datos",
-                    "Archivo: conducciones_parcial.csv", "Registro:          18", "Columna:           9 Ka(1/d)",
-                    "Elemento: Rio Medio", "Simulación Finalizada con éxito"},
+                    "Archivo: conducciones_parcial.csv", "Elemento: Rio Medio", "Simulación Finalizada con éxito"},
                    [](const TempDir& d) {
-                     // The reaeration rate of the 17th row is the first field of asterisks.
+                     // The reaeration rate of the first record with asterisks is their first field.
                      const std::vector<std::string> l = crlf_lines(d.read("conducciones_parcial.csv"));
-                     ASSERT_GT(l.size(), 17u);
-                     for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(l[i].find('*'), std::string::npos) << l[i];
-                     std::string campo = l[17];
-                     for (int n = 1; n < 9; ++n) campo.erase(0, campo.find(';') + 1);
-                     EXPECT_EQ(campo.substr(0, campo.find(';')), std::string(12, '*'));
+                     auto campos = [](const std::string& linea) {
+                       std::vector<std::string> c;
+                       for (std::size_t i = 0, p; (p = linea.find(';', i)) != std::string::npos; i = p + 1)
+                         c.push_back(linea.substr(i, p - i));
+                       return c;
+                     };
+                     ASSERT_FALSE(l.empty());
+                     const std::vector<std::string> cabecera = campos(l[0]);
+                     const auto ka = std::find(cabecera.begin(), cabecera.end(), "Ka(1/d)");
+                     ASSERT_NE(ka, cabecera.end());
+                     const long columna = ka - cabecera.begin() + 1;
+                     const auto fila =
+                         std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.find('*') != x.npos; });
+                     ASSERT_NE(fila, l.end());
+                     const std::vector<std::string> f = campos(*fila);
+                     ASSERT_GE(f.size(), static_cast<std::size_t>(columna));
+                     EXPECT_EQ(f[columna - 1], std::string(12, '*'));
+                     for (long n = 1; n < columna; ++n) EXPECT_EQ(f[n - 1].find('*'), std::string::npos) << f[n - 1];
+                     const std::vector<std::string> r = registro_recortado(d);
+                     const auto registro =
+                         std::find(r.begin(), r.end(), "Registro:" + tornal::edit_I(fila - l.begin() + 1, 12));
+                     ASSERT_NE(registro, r.end());
+                     ASSERT_NE(registro + 1, r.end());
+                     EXPECT_EQ(*(registro + 1), "Columna:" + tornal::edit_I(columna, 12) + " Ka(1/d)");
                    }});
   // Asterisks in February, then a stop in May: every file that shows them is named before the stop's lines.
   const std::string PARADA = "Una profundidad simulada es superior a la profundidad maxima de la curva cota-s";

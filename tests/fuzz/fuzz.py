@@ -34,25 +34,18 @@ and a memory limit, and judges the outcome. A failure is:
   silent    an exit 1 without a line in the run log after its header, when
             the run log could be opened
   nonfinite an exit 0 or 1 whose result files hold a non-finite value (NaN,
-            Infinity, or asterisks that the mutated numbers do not explain)
-            and whose run log has no warning of it (asterisks inside a
-            text that the inputs define and a result file copies, whole
-            or cut to its field, a reach named 'Rio***' say, are no
-            field). The run log names every result file that holds a
-            field of asterisks ("Campo con asteriscos ...", then
-            "Archivo: " and the file):
-            "ok-asterisks-named" when it names every file that holds
-            asterisks. Asterisks in a file it does not name fill a field
-            Fw.d too narrow for its value, of magnitude 10^(w-d-2) at least
-            (w is the run of asterisks, d the decimals of the file's other
-            fields of that width, 0 when none); a mutation that scaled a
-            number of the input by the orders of magnitude that a result of
-            up to a thousand lacks to fill the field (w-d-5, 1 at least)
-            explains them, field by field; "ok-asterisks-large-input" when
-            every such field is explained. A stopped run names the fields
-            of asterisks of the files it wrote before the lines of its
-            stop, and its files are judged alike: "ok-stop",
-            "ok-stop-asterisks-named", "ok-stop-asterisks-large-input"
+            Infinity, or a field of asterisks) and whose run log has no
+            warning of it (asterisks inside a text that the inputs define
+            and a result file copies, whole or cut to its field, a reach
+            named 'Rio***' say, are no field). The run log names every
+            result file that holds a field of asterisks ("Campo con
+            asteriscos ...", then "Archivo: " and the file), whether the run
+            ends or stops, whatever the input: "ok-asterisks-named" when it
+            names every file that holds asterisks, and a file with asterisks
+            that it does not name is "nonfinite", however far the mutations
+            scaled a number of the input. A stopped run names the fields of
+            asterisks of the files it wrote before the lines of its stop, and
+            its files are judged alike: "ok-stop", "ok-stop-asterisks-named"
 
 The cases of failures are kept in the output folder with a note. Each run
 draws its mutations from its own generator seeded with (seed, run number),
@@ -70,7 +63,6 @@ Long campaign:        tests/fuzz/fuzz.py --binary build-sanitize/tornal --releas
 import argparse
 import collections
 import concurrent.futures
-import difflib
 import math
 import os
 import random
@@ -92,7 +84,6 @@ import work  # noqa: E402
 # A number as the reader takes it, the exponent given by a letter (E, D, Q)
 # or by its sign alone (1.0+5).
 NUMBER = re.compile(rb"[-+]?(?:\d+\.?\d*|\.\d+)(?:[EeDdQq][-+]?\d+|[-+]\d+)?")
-SIGN_EXPONENT = re.compile(rb"(?<=[\d.])([-+])(?=\d+$)")
 
 # Values that a numeric token may be replaced with; those marked large can
 # make finite results too wide for their fields (asterisks with no fault).
@@ -118,10 +109,6 @@ ASTERISKS = re.compile(rb"\*{3,}")
 # A text of an input file that a result file may copy (a name): a quoted text
 # whole, or a word between the separators of the input formats.
 INPUT_TEXT = re.compile(rb"'([^'\r\n]*)'|\"([^\"\r\n]*)\"|([^\s'\",/<>;=]+)")
-# A number field written in fixed form, its decimals in the group, and a
-# number with its leading blanks in a line of blank-separated fields.
-PLAIN_NUMBER = re.compile(rb"[-+]?(?=\.?\d)\d*\.?(\d*)")
-FIXED_FIELD = re.compile(rb" *[^ ]+")
 # Warnings of the run log that account for non-finite or overflowing results.
 WARNINGS = ("Resultado no finito".encode("latin-1"), b"Posible error numerico",
             "superado el valor máximo".encode("latin-1"))
@@ -131,19 +118,6 @@ WARNINGS = ("Resultado no finito".encode("latin-1"), b"Posible error numerico",
 ASTERISK_FIELD = b" Campo con asteriscos "
 ASTERISK_FILE = b" Archivo: "
 ASTERISK_RECORD = b" Registro:"
-
-
-def numbers(data):
-    out = []
-    for m in NUMBER.finditer(data):
-        try:
-            text = re.sub(rb"[DdQq]", b"e", m.group())
-            if b"e" not in text.lower():
-                text = SIGN_EXPONENT.sub(rb"e\1", text)
-            out.append(abs(float(text)))
-        except (ValueError, OverflowError):
-            out.append(float("inf"))
-    return out
 
 
 def mutate_file(rng, data, notes):
@@ -227,72 +201,6 @@ def mutate(rng, basin):
         files[name] = data
         notes += ["%s: %s" % (name, s) for s in sub]
     return files, notes
-
-
-def orders_moved(original, mutated):
-    """The most orders of magnitude by which the mutations scaled a number of
-    the input files: each number of a mutated file against the number that
-    stood in its place (the numbers of the two files aligned), a number that
-    stood in no number's place against 1. Zero scales nothing."""
-    most = 0.0
-    for name, data in mutated.items():
-        before = original.get(name, b"")
-        if data == before:
-            continue
-        old = [m.group() for m in NUMBER.finditer(before)]
-        new = [m.group() for m in NUMBER.finditer(data)]
-        old_values, new_values = numbers(before), numbers(data)
-        matcher = difflib.SequenceMatcher(None, old, new, autojunk=False)
-        for op, i1, i2, j1, j2 in matcher.get_opcodes():
-            if op == "equal" or op == "delete":
-                continue
-            for k in range(j2 - j1):
-                x = new_values[j1 + k]
-                y = old_values[i1 + k] if op == "replace" and i1 + k < i2 else 1.0
-                if x == 0.0 or y == 0.0:
-                    continue
-                if math.isinf(x) or math.isinf(y):
-                    return math.inf
-                most = max(most, abs(math.log10(x / y)))
-    return most
-
-
-def field_formats(data):
-    """(width, decimals) of the number fields of a result file: the fields
-    between semicolons or tabs, or else each number with its leading blanks."""
-    formats = set()
-    for line in data.split(b"\n"):
-        line = line.rstrip(b"\r")
-        pieces = re.split(rb"[;\t]", line) if (b";" in line or b"\t" in line) else FIXED_FIELD.findall(line)
-        for piece in pieces:
-            m = PLAIN_NUMBER.fullmatch(piece.strip())
-            if m:
-                formats.add((len(piece), len(m.group(1))))
-    return formats
-
-
-# The orders of magnitude of the results of a sound run (up to a thousand:
-# masses of the balances, dispersions, rates corrected for temperature).
-RESULT_ORDERS = 3
-
-
-def unexplained_asterisks(data, moved):
-    """Whether a run of asterisks of a result file stands for a value larger
-    than the scaling of the mutated numbers explains (`moved` orders of
-    magnitude)."""
-    formats = None
-    for m in ASTERISKS.finditer(data):
-        run = len(m.group())
-        if formats is None:
-            formats = field_formats(data)
-        # The run fills one field, or fields side by side, of a width that
-        # the file's numbers show; of those the one that holds the largest
-        # values. A width no number of the file shows: the run, no decimals.
-        fields = [(w, d) for (w, d) in formats if run % w == 0]
-        w, d = max(fields, key=lambda f: f[0] - f[1], default=(run, 0))
-        if moved < max(w - d - 2 - RESULT_ORDERS, 1):
-            return True
-    return False
 
 
 def written_files(folder, inputs):
@@ -476,11 +384,10 @@ def judge_cut(inputs, run, release):
     return "ok-long-run" if sanitizer_seconds(release.seconds) > run.limit else "hang"
 
 
-def judge(folder, inputs, original, run, console, stderr, release):
+def judge(folder, inputs, run, console, stderr, release):
     """The verdict of a run of the build under test (`run`, a Run), with its
     console and error output and the files it left in `folder`, of the
-    mutated `inputs` of the basin `original`, whose optimised run is
-    `release`."""
+    mutated `inputs` of a basin, whose optimised run is `release`."""
     if run.cut:
         return judge_cut(inputs, run, release)
     proc_status = run.status
@@ -505,17 +412,16 @@ def judge(folder, inputs, original, run, console, stderr, release):
         # The files that a stopped run wrote are judged as those of a run
         # that ends: its run log names their fields of asterisks before the
         # stop's lines.
-        verdict = judge_files(folder, inputs, original, log)
+        verdict = judge_files(folder, inputs, log)
         return STOPPED.get(verdict, verdict)
-    return judge_files(folder, inputs, original, log)
+    return judge_files(folder, inputs, log)
 
 
 # The verdicts of the files of a run that ends, for those of a stopped run.
-STOPPED = {"ok-end": "ok-stop", "ok-end-warned": "ok-stop-warned", "ok-asterisks-named": "ok-stop-asterisks-named",
-           "ok-asterisks-large-input": "ok-stop-asterisks-large-input"}
+STOPPED = {"ok-end": "ok-stop", "ok-end-warned": "ok-stop-warned", "ok-asterisks-named": "ok-stop-asterisks-named"}
 
 
-def judge_files(folder, inputs, original, log):
+def judge_files(folder, inputs, log):
     """The verdict of the result files that a run left in `folder`, with its
     run log (None when there is none)."""
     # Non-finite values in the result files need their warning. A word such
@@ -523,32 +429,26 @@ def judge_files(folder, inputs, original, log):
     # of the run.
     warned = log is not None and any(w in log for w in WARNINGS)
     copied = {m.group(1).lower() for data in inputs.values() for m in NONFINITE_TEXT.finditer(data)}
-    if warned:
-        return "ok-end-warned"
-    moved = None
-    asterisks = named = False
+    named = False
     listed = files_with_asterisks(log) if log is not None else set()
     names = copied_asterisk_texts(inputs)
     for name, data in written_files(folder, inputs):
         if b"Numero de versio:" in data:
             continue
-        if any(m.group(1).lower() not in copied for m in NONFINITE_TEXT.finditer(data)):
+        if not warned and any(m.group(1).lower() not in copied for m in NONFINITE_TEXT.finditer(data)):
             return "nonfinite"
         # Asterisks inside a text copied from the inputs (a name) fill no
-        # field.
+        # field; a field of asterisks in a file that the run log does not
+        # name is a fault, whatever the input and whatever else the run log
+        # warns of.
         if names:
             data = without_copied_texts(data, names)
         if ASTERISKS.search(data):
-            if name in listed:
-                named = True
-                continue
-            asterisks = True
-            if moved is None:
-                moved = orders_moved(original, inputs)
-            if unexplained_asterisks(data, moved):
+            if name not in listed:
                 return "nonfinite"
-    if asterisks:
-        return "ok-asterisks-large-input"
+            named = True
+    if warned:
+        return "ok-end-warned"
     return "ok-asterisks-named" if named else "ok-end"
 
 
@@ -579,7 +479,7 @@ def run_one(args, basin_list, index, workdir, is_asan):
         shutil.rmtree(release_folder, ignore_errors=True)
         limit = sanitizer_limit(release, args.timeout)
         run, out, err = run_program(args.binary, folder, env, limit, None if is_asan else args.memory)
-        verdict = judge(folder, files, basin, run, out, err, release)
+        verdict = judge(folder, files, run, out, err, release)
         if verdict in FAILURES or verdict in args.keep:
             keep = os.path.join(args.out, "%06d-%s-%s" % (index, verdict, basin_name))
             os.makedirs(keep, exist_ok=True)

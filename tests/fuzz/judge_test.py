@@ -71,12 +71,31 @@ TIMES = [
 MILLIMETRE = ("calidad.dat", b"1        1        2    TIPOHID", b"2        1        2    TIPOHID")
 NO_AQUIFER = ("red.dat", b"\n1 0 0\n'Regadio", b"\n2 0 0\n'Regadio")
 
-# (what, basin, [(file, text, its replacement), ...], verdict)
+# A comment of the example's coefficients file with a number scaled by 30
+# orders of magnitude, which changes no result.
+SCALED = ("coeficientes.dat", b"a + b * U ** c (1/d", b"a + b * U ** c (1e30/d")
+
+
+def names_unreadable(folder):
+    """The run log with the lines that name the files of asterisks made
+    unreadable, as a campaign once found them."""
+    path = os.path.join(folder, "tornal.log")
+    with open(path, "rb") as f:
+        log = f.read()
+    with open(path, "wb") as f:
+        f.write(log.replace(fuzz.ASTERISK_FIELD, b" Campo ilegible "))
+
+
+# (what, basin, [(file, text, its replacement), ...], verdict[, what is done
+# to the run's files before they are judged])
 RUNS = [
     ("the example, a constituent named 'Coliformes totales del tram***x', cut to 30 characters", "example",
      [("calidad.dat", b"'Coliformes totales'", b"'Coliformes totales del tram***x'")], "ok-end"),
     ("the example, Rio Medio about a millimetre deep, then a stop: the asterisks of the months before it are named",
      "example", [MILLIMETRE, NO_AQUIFER], "ok-stop-asterisks-named"),
+    ("the example, Rio Medio about a millimetre deep and a number scaled by 1e30, its asterisks unnamed",
+     "example", [MILLIMETRE, SCALED], "nonfinite", names_unreadable),
+    ("the same, then a stop", "example", [MILLIMETRE, SCALED, NO_AQUIFER], "nonfinite", names_unreadable),
 ]
 
 HEADER = b" Numero de versio:  1.39999998    \n"
@@ -95,7 +114,7 @@ def changed(all_basins, basin, *changes):
     return files, None
 
 
-def judge_times(files, original, log, release_seconds, seconds):
+def judge_times(files, log, release_seconds, seconds):
     """The judge's verdict of a run given the campaign's limits (None: the
     run ends within its limit), in a folder holding the inputs and the run
     log."""
@@ -115,7 +134,7 @@ def judge_times(files, original, log, release_seconds, seconds):
         for name, data in dict(files, **{"tornal.log": HEADER + log}).items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
-        return fuzz.judge(folder, files, original, run, b"", b"", release), limit
+        return fuzz.judge(folder, files, run, b"", b"", release), limit
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -129,12 +148,12 @@ def main():
         if files is None:
             ok, seen = False, why
         else:
-            verdict, limit = judge_times(files, all_basins[basin], log, release_seconds, seconds)
+            verdict, limit = judge_times(files, log, release_seconds, seconds)
             ok = verdict != "hang" if held == "no hang" else verdict == held
             seen = "%s, limit %d s" % (verdict or "ends", limit)
         print("%s %s: %s" % ("ok  " if ok else "FAIL", what, seen))
         failures += not ok
-    for what, basin, changes, held in RUNS:
+    for what, basin, changes, held, *after in RUNS:
         files, why = changed(all_basins, basin, *changes)
         if files is None:
             print("FAIL %s: %s" % (what, why))
@@ -148,7 +167,9 @@ def main():
             p = subprocess.run([program], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
                                env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
             run = fuzz.Run(p.returncode, None, None, None)
-            verdict = fuzz.judge(folder, files, all_basins[basin], run, p.stdout, p.stderr, None)
+            for change in after:
+                change(folder)
+            verdict = fuzz.judge(folder, files, run, p.stdout, p.stderr, None)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         ok = verdict == held

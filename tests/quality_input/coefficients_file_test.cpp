@@ -489,6 +489,7 @@ TEST(CoefficientsFile, ValuesThatTheRunCannotComputeWithStop) {
   const Opciones OX1{0, 0, 1, 0, 0, 1};               // oxygen and a reach
   const Opciones TODO{1, 1, 1, 1, 1, 1, 1, 1, -1.0};  // every option and element
   const char* CERO = "Valor de 0 o menor en la sección <TECTAS>";
+  const char* NOFINITA = "Corrección por temperatura no finita en la sección <TECTAS>";
   const char* NEGATIVO = "Valor negativo en la sección <CTELIMITACIONNUTRIENTES>";
   // The complete tagged file with `desde` replaced by `hasta`.
   auto en_etiquetado = [](const std::string& desde, const std::string& hasta) {
@@ -521,6 +522,9 @@ TEST(CoefficientsFile, ValuesThatTheRunCannotComputeWithStop) {
       {"a zero decay rate for BOD5", UNIDADES + "<UNIDADESESTEQUIOMETRICAS>\n0 1 1 1 1\n", 12, ONF, 0},
       {"a theta of 0 with oxygen", UNIDADES + "<TECTAS>\n1.024 0 1 1 1 1 1 1\n", 12, OX1, 4, CERO},
       {"a theta of -1 with oxygen", UNIDADES + "<TECTAS>\n-1 1.047 1 1 1 1 1 1\n", 12, OX1, 4, CERO},
+      {"a theta of 1e-320, infinite below 20 degC", UNIDADES + "<TECTAS>\n1e-320 1.047 1 1 1 1 1 1\n", 12, OX1, 4,
+       NOFINITA},
+      {"a theta of 1e10, infinite at 100 degC", en_etiquetado("1.081", "1e10"), 12, TODO, 3, NOFINITA},
       {"a theta of the algae of 0 with phytoplankton", en_etiquetado("1.081", "0"), 12, TODO, 3, CERO},
       {"fixed: thetas of 0 with oxygen", fijo(28, 16, "0 0 0 0 0 0 0 0"), 11, OX1, 16, CERO},
       {"thetas of 0 that the options do not use", en_etiquetado("1.02 1.08 1.045 1.066 1.081 1.07", "0 0 0 0 0 -1"), 12,

@@ -281,20 +281,23 @@ TEST(ValidacionTemperatura, HeatExchangeCheckedOnlyForEquilibriumModel) {
 }
 
 // A theta of 0 or below makes the rate k theta^(T - 20) infinite below
-// 20 degC (0) or not a number (below 0): its warning, labelled by the
-// pollutant's position, and the stop after all warnings.
+// 20 degC (0) or not a number (below 0), and a theta near 0 or very large
+// infinite at -50 or at 100 degC: its warning, labelled by the pollutant's
+// position, and the stop after all warnings.
 TEST(ValidacionPrimerOrden, ThetaOfZeroOrBelowWarnsAndStops) {
+  const char* NOFINITA = "La corrección por temperatura de los contaminantes de primer orden no es finita";
   struct Caso {
     double theta;
-    bool para;
+    const char* aviso;  // nullptr: none
   };
-  for (const Caso& c : {Caso{-1.0, true}, Caso{0.0, true}, Caso{NAN_, true}, Caso{1e-9, false}, Caso{1.0, false}}) {
+  for (const Caso& c : {Caso{-1.0, M_K1OR}, Caso{0.0, M_K1OR}, Caso{NAN_, M_K1OR}, Caso{1e-320, NOFINITA},
+                        Caso{1e-9, NOFINITA}, Caso{1e10, NOFINITA}, Caso{1e-4, nullptr}, Caso{1.0, nullptr}}) {
     SCOPED_TRACE(c.theta);
     Modelo m;
     cuenca(m, {0, 3, 0, 0, 0, 0});
     m.cal.TECTAK1OR(2) = c.theta;
-    EXPECT_EQ(validar(m), c.para ? "error" : "");
-    EXPECT_EQ(tornal_test::log_lines(m), c.para ? aviso(M_K1OR, "Contaminante de primer orden", 2) : Lineas{});
+    EXPECT_EQ(validar(m), c.aviso ? "error" : "");
+    EXPECT_EQ(tornal_test::log_lines(m), c.aviso ? aviso(c.aviso, "Contaminante de primer orden", 2) : Lineas{});
   }
 }
 

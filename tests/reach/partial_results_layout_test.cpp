@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,34 @@ TEST(PartialResultsOfReaches, LayoutOfHeadingAndRows) {
       l += lineas_fila;
     }
   }
+}
+
+// The guide's count of the constituents that keep rows and heading on one
+// line (docs/guide/outputs.md) follows the columns before them: with that
+// many, with oxygen and without, the heading and a row take a line each;
+// with one more, a row takes two.
+TEST(PartialResultsOfReaches, TheGuidesCountOfConstituentsOnOneLine) {
+  const std::string guia = TempDir::read_file(std::string(TORNAL_DOCS) + "/guide/outputs.md");
+  std::smatch cuenta;
+  ASSERT_TRUE(std::regex_search(guia, cuenta, std::regex(R"(stay on one line with up\s+to\s+(\d+)\s+constituents)")));
+  const int N = std::stoi(cuenta[1]);
+  bool parte = false;
+  for (int oxigeno : {0, 1})
+    for (int NC : {N, N + 1}) {
+      tornal::Modelo m;
+      tornal::TrabajoTramo w;
+      un_tramo(m, NC - 2 * oxigeno, oxigeno, 9);
+      TempDir dir;
+      ASSERT_TRUE(m.sim.archivo_cond_par.open(dir.file("parcial.csv")));
+      tornal::Array1<double> co{"CO"};
+      co.resize_filled(2.0, NC);
+      tornal::CALCULOCONDUCSUB(m, w, 1, 86400.0, 0.0, 0.0, co, co, 1, 1);
+      ASSERT_TRUE(m.sim.archivo_cond_par.close());
+      const std::size_t lineas = crlf_lines(dir.read("parcial.csv")).size();
+      if (NC == N) EXPECT_EQ(lineas, 2u) << N << " constituents, oxygen " << oxigeno;
+      parte = parte || (NC > N && lineas > 2);
+    }
+  EXPECT_TRUE(parte) << N + 1 << " constituents still take a line a row";
 }
 
 // The heading goes before the first row written, also when the first month

@@ -3,7 +3,8 @@
 // amplification per sub-step for dC = A C + D is G = 1 + A g(A) with
 // g = sixth (6 + 2.5 A + 0.75 A^2 + 0.125 A^3) (every stage from half the
 // one before); conservation of a tracer and of the exchanged mass; steady
-// states of decay, organic matter and oxygen, equilibrium temperature.
+// states of decay, organic matter and oxygen, equilibrium temperature; each
+// kinetic rate corrected by its own theta.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +170,66 @@ TEST(ReservoirClosedForms, EquilibriumTemperature) {
     fin[i] = m.sim.EMB1CF(1, 1, 1, 1);
   }
   EXPECT_NEAR(fin[0], fin[1], 15.0 * 30.0 * a * a / 12.0);
+}
+
+// Each rate of the month is its constant times the sub-step times its own
+// theta to the power T - 20, in either layer at its own temperature (24 degC
+// above, 9 degC below, every theta its own value): then decay and
+// nitrification are limited by the layer's oxygen, O2 / (K + O2), and
+// denitrification inhibited by it, K / (K + O2), each K its own.
+TEST(ReservoirClosedForms, EveryRateIsCorrectedByItsOwnTheta) {
+  using tornal::Array1;
+  using tornal::Calidad;
+  using tornal::TrabajoEmbalse;
+  struct Tasa {
+    Array1<double> TrabajoEmbalse::*capa1;
+    Array1<double> TrabajoEmbalse::*capa2;
+    Array1<double> Calidad::*constante;
+    int tecta;    // n of TECTAOD(n)
+    int oxigeno;  // n of the K of CTELIMITACIONNUTRIENTES that limits it, -n that inhibits it, 0 none
+  };
+  const Tasa tasas[] = {
+      {&TrabajoEmbalse::KAAUX1, &TrabajoEmbalse::KAAUX2, &Calidad::KAEMB, 1, 0},
+      {&TrabajoEmbalse::KDAUX1, &TrabajoEmbalse::KDAUX2, &Calidad::KDEMB, 2, 1},
+      {&TrabajoEmbalse::KNOAAUX1, &TrabajoEmbalse::KNOAAUX2, &Calidad::KNOAEMB, 3, 0},
+      {&TrabajoEmbalse::KNAIAUX1, &TrabajoEmbalse::KNAIAUX2, &Calidad::KNAIEMB, 4, 2},
+      {&TrabajoEmbalse::KNO3AUX1, &TrabajoEmbalse::KNO3AUX2, &Calidad::KNO3EMB, 5, -5},
+      {&TrabajoEmbalse::KMAXGROWAUX1, &TrabajoEmbalse::KMAXGROWAUX2, &Calidad::KMAXGROWEMB, 6, 0},
+      {&TrabajoEmbalse::KRESPAUX1, &TrabajoEmbalse::KRESPAUX2, &Calidad::KRESPEMB, 7, 0},
+      {&TrabajoEmbalse::KFOSFAUX1, &TrabajoEmbalse::KFOSFAUX2, &Calidad::KFOSFEMB, 8, 0},
+  };
+  OpcionesEmbalse o;
+  o.oxigeno = o.nitrogeno = o.fitoplancton = 1;
+  tornal::Modelo m = embalse_prueba(o);
+  Calidad& c = m.cal;
+  constantes_embalse(c);
+  for (int n = 1; n <= tornal::NUMTECTAS; ++n) c.TECTAOD(n) = 1.01 + 0.01 * n;
+  for (int n = 1; n <= 5; ++n) c.CTELIMITACIONNUTRIENTES(n) = 0.3 + 0.1 * n;
+  c.FITOENELHIPO = 0.5;
+  const double T[] = {24.0, 9.0}, O2[] = {8.5, 3.0}, dt = 0.25;
+  serie(c.TEPIL, T[0]);
+  serie(c.THIPOL, T[1]);
+  TrabajoEmbalse w;
+  w.dimensionar(1, c.NUMCONTAMINANTES, c.NUMCONT1OR);
+  w.K = w.NSUB = 1;
+  w.dt = dt;
+  w.UNACAPA = 0;
+  w.CO1(c.POS.OD) = O2[0];
+  w.CO2(c.POS.OD) = O2[1];
+  m.sim.MESACTUAL = 1;
+  tornal::tasas_cineticas(m, w);
+  tornal::limitaciones_oxigeno(m, w, 1);
+  for (const Tasa& t : tasas)
+    for (int capa : {1, 2}) {
+      double esperada = (c.*t.constante)(1) * dt * std::pow(c.TECTAOD(t.tecta), T[capa - 1] - 20.0);
+      if (t.tecta == 1 && capa == 2) esperada = 0.0;  // reaeration at the surface only
+      if (t.tecta == 6 && capa == 2) esperada *= c.FITOENELHIPO;
+      const double K = t.oxigeno == 0 ? 0.0 : c.CTELIMITACIONNUTRIENTES(t.oxigeno > 0 ? t.oxigeno : -t.oxigeno);
+      if (t.oxigeno > 0) esperada *= O2[capa - 1] / (K + O2[capa - 1]);
+      if (t.oxigeno < 0) esperada *= K / (K + O2[capa - 1]);
+      const double tasa = (w.*(capa == 1 ? t.capa1 : t.capa2))(1);
+      EXPECT_NEAR(tasa, esperada, 1e-14 * std::fabs(esperada)) << "theta " << t.tecta << ", layer " << capa;
+    }
 }
 
 }  // namespace
