@@ -581,6 +581,74 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"No existe archivo de niveles de riesgo", "Simulación Finalizada con éxito"},
                    [](const TempDir& d) { EXPECT_EQ(d.read("Riesgocal.csv").rfind("Nombre Embalse;Fecha;", 0), 0u); }});
 
+  // A level-area-volume curve that is no curve: each bad point named, and a
+  // stop before any month; an area that falls named, and the run ends.
+  auto curva = [](const char* fila, const char* nueva) {
+    return [fila, nueva](const TempDir& d) { cambiar(d, "red.dat", fila, nueva); };
+  };
+  const char* const AREAS = "0 40 100 170 250 340 440 550 670 800";
+  const char* const VOLUMENES = "0 1 4 9 16 26 40 56 76 100";
+  // No month computed, no result file written.
+  auto sin_resultados = [](const TempDir& d) {
+    for (const std::string& x : registro(d)) EXPECT_EQ(x.find("Los calculos"), std::string::npos) << x;
+    for (const char* f : {"conducciones_parcial.csv", "embalses_parcial.csv", "balances.csv", "graficos.txt"})
+      EXPECT_FALSE(std::filesystem::exists(d.file(f))) << f;
+  };
+  const std::vector<std::string> PUNTO8 = {"Curva cota-sup-vol no válida", "Archivo: red.dat", "Embalse: Embalse Mayor",
+                                           "Punto:           8"};
+  casos.push_back({"an area of -550 at point 8 of Embalse Mayor", curva(AREAS, "0 40 100 170 250 340 440 -550 670 800"),
+                   1, PUNTO8, sin_resultados});
+  casos.push_back(
+      {"a volume of -56 at point 8", curva(VOLUMENES, "0 1 4 9 16 26 40 -56 76 100"), 1, PUNTO8, sin_resultados});
+  casos.push_back({"volumes that fall as the level rises (60 at point 6, 40 at point 7)",
+                   curva(VOLUMENES, "0 1 4 9 16 60 40 56 76 100"),
+                   1,
+                   {"Curva cota-sup-vol no válida", "Archivo: red.dat", "Embalse: Embalse Mayor", "Punto:           7"},
+                   sin_resultados});
+  casos.push_back({"an area that falls at point 9",
+                   curva(AREAS, "0 40 100 170 250 340 440 550 500 800"),
+                   0,
+                   {"Curva cota-sup-vol con superficie que decrece al subir la cota", "Archivo: red.dat",
+                    "Embalse: Embalse Mayor", "Punto:           9", "Simulación Finalizada con éxito"},
+                   {}});
+
+  // An input file that cannot be opened names the path tried: a network
+  // data file given unquoted with a blank in its path is read up to the
+  // blank.
+  casos.push_back({"a network data file given unquoted with a blank in its path",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 2, "datos kelmar/red.dat"); },
+                   1,
+                   {"Error en el acceso al archivo de datos fisicos de Kelmar", "Archivo: datos"},
+                   {}});
+  casos.push_back({"no quality of inflows file",
+                   [](const TempDir& d) { std::filesystem::remove(d.file("aportaciones.dat")); },
+                   1,
+                   {"Error en el acceso al archivo de aportaciones de calidad", "Archivo: aportaciones.dat"},
+                   {}});
+
+  // A result file whose folder does not exist, or whose place a folder
+  // takes, stops the run before the first month, no result file emptied
+  // or created.
+  casos.push_back(
+      {"the tagged file in a folder that does not exist",
+       [](const TempDir& d) { poner_linea(d, "VekArch.cal", 12, "'no/resultados.xml'"); },
+       1,
+       {"No existe archivo de niveles de riesgo", "Error en la escritura del archivo de resultados no/resultados.xml"},
+       sin_resultados});
+  casos.push_back({"the partial result file of reservoirs in a folder that does not exist",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 11, "'no/embalses.csv'"); },
+                   1,
+                   {"Error en el acceso al archivo de resultados parciales de embalses", "Archivo: no/embalses.csv"},
+                   sin_resultados});
+  casos.push_back({"a folder named Criterios.csv",
+                   [](const TempDir& d) {
+                     overlay_inputs(e2e_data("input/basin"), d);
+                     std::filesystem::create_directory(d.file("Criterios.csv"));
+                   },
+                   1,
+                   {"Error en el acceso al arcchivo de resultados de criterios", "Archivo: Criterios.csv"},
+                   sin_resultados});
+
   // A negative count of drought periods.
   // The criteria of the example's checks, with -1 failures permitted in a
   // drought for the temperature and a count of -1 periods: the drought
