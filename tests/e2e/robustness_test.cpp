@@ -588,33 +588,31 @@ TEST(Robustness, InputsThatUsersMeet) {
   };
   const char* const AREAS = "0 40 100 170 250 340 440 550 670 800";
   const char* const VOLUMENES = "0 1 4 9 16 26 40 56 76 100";
+  auto punto = [](const char* nota, const char* n) {
+    return std::vector<std::string>{nota, "Archivo: red.dat", "Embalse: Embalse Mayor", std::string("Punto:") + n};
+  };
+  const char* const NO_CURVA = "Curva cota-sup-vol no válida";
   // No month computed, no result file written.
   auto sin_resultados = [](const TempDir& d) {
     for (const std::string& x : registro(d)) EXPECT_EQ(x.find("Los calculos"), std::string::npos) << x;
     for (const char* f : {"conducciones_parcial.csv", "embalses_parcial.csv", "balances.csv", "graficos.txt"})
       EXPECT_FALSE(std::filesystem::exists(d.file(f))) << f;
   };
-  const std::vector<std::string> PUNTO8 = {"Curva cota-sup-vol no válida", "Archivo: red.dat", "Embalse: Embalse Mayor",
-                                           "Punto:           8"};
   casos.push_back({"an area of -550 at point 8 of Embalse Mayor", curva(AREAS, "0 40 100 170 250 340 440 -550 670 800"),
-                   1, PUNTO8, sin_resultados});
-  casos.push_back(
-      {"a volume of -56 at point 8", curva(VOLUMENES, "0 1 4 9 16 26 40 -56 76 100"), 1, PUNTO8, sin_resultados});
+                   1, punto(NO_CURVA, "           8"), sin_resultados});
+  casos.push_back({"a volume of -56 at point 8", curva(VOLUMENES, "0 1 4 9 16 26 40 -56 76 100"), 1,
+                   punto(NO_CURVA, "           8"), sin_resultados});
   casos.push_back({"volumes that fall as the level rises (60 at point 6, 40 at point 7)",
-                   curva(VOLUMENES, "0 1 4 9 16 60 40 56 76 100"),
-                   1,
-                   {"Curva cota-sup-vol no válida", "Archivo: red.dat", "Embalse: Embalse Mayor", "Punto:           7"},
-                   sin_resultados});
+                   curva(VOLUMENES, "0 1 4 9 16 60 40 56 76 100"), 1, punto(NO_CURVA, "           7"), sin_resultados});
   casos.push_back({"an area that falls at point 9",
                    curva(AREAS, "0 40 100 170 250 340 440 550 500 800"),
                    0,
-                   {"Curva cota-sup-vol con superficie que decrece al subir la cota", "Archivo: red.dat",
-                    "Embalse: Embalse Mayor", "Punto:           9", "Simulación Finalizada con éxito"},
+                   punto("Curva cota-sup-vol con superficie que decrece al subir la cota", "           9"),
                    {}});
 
-  // An input file that cannot be opened names the path tried: a network
-  // data file given unquoted with a blank in its path is read up to the
-  // blank.
+  // An input file that cannot be opened names the path tried (a path given
+  // unquoted ends at its first blank); a result file whose folder does not
+  // exist stops the run before the first month, no result file written.
   casos.push_back({"a network data file given unquoted with a blank in its path",
                    [](const TempDir& d) { poner_linea(d, "VekArch.cal", 2, "datos kelmar/red.dat"); },
                    1,
@@ -625,29 +623,12 @@ TEST(Robustness, InputsThatUsersMeet) {
                    1,
                    {"Error en el acceso al archivo de aportaciones de calidad", "Archivo: aportaciones.dat"},
                    {}});
-
-  // A result file whose folder does not exist, or whose place a folder
-  // takes, stops the run before the first month, no result file emptied
-  // or created.
   casos.push_back(
       {"the tagged file in a folder that does not exist",
        [](const TempDir& d) { poner_linea(d, "VekArch.cal", 12, "'no/resultados.xml'"); },
        1,
        {"No existe archivo de niveles de riesgo", "Error en la escritura del archivo de resultados no/resultados.xml"},
        sin_resultados});
-  casos.push_back({"the partial result file of reservoirs in a folder that does not exist",
-                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 11, "'no/embalses.csv'"); },
-                   1,
-                   {"Error en el acceso al archivo de resultados parciales de embalses", "Archivo: no/embalses.csv"},
-                   sin_resultados});
-  casos.push_back({"a folder named Criterios.csv",
-                   [](const TempDir& d) {
-                     overlay_inputs(e2e_data("input/basin"), d);
-                     std::filesystem::create_directory(d.file("Criterios.csv"));
-                   },
-                   1,
-                   {"Error en el acceso al arcchivo de resultados de criterios", "Archivo: Criterios.csv"},
-                   sin_resultados});
 
   // A negative count of drought periods.
   // The criteria of the example's checks, with -1 failures permitted in a

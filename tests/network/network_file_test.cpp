@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "test_util.h"
@@ -545,9 +546,11 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
   struct Caso {
     const char* nombre;
     std::function<std::string()> fichero;
-    int filas_resultados;                 // lines of the monthly results file; -1: no such file
-    int contador;                         // 0: read; -1: stopped after its notes
-    std::vector<std::string> notas = {};  // the run log of a row read or stopped after its notes ("@" the file)
+    int filas_resultados;  // lines of the monthly results file; -1: no such file
+    int contador;          // 0: read; -1: stopped after the notes of its curves
+    // The notes of the points of the reservoirs' curves: no curve (or an
+    // area that falls), reservoir, point.
+    std::vector<std::tuple<bool, int, int>> puntos = {};
   };
   // Reservoirs E1, E2, ... whose curves are the builder's but for the
   // levels, areas and volumes given ("" keeps the builder's).
@@ -559,20 +562,6 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
         if (*dadas[i][j]) b.embalses[i][9 + j] = dadas[i][j];
     }
     return b.text();
-  };
-  // The note of point n of a reservoir's curve.
-  auto punto = [](const char* nota, const char* embalse, int n) {
-    char numero[16];
-    std::snprintf(numero, sizeof numero, "%12d", n);
-    return std::vector<std::string>{tornal::latin1(nota), "Archivo: @", std::string("Embalse: ") + embalse,
-                                    std::string("Punto:") + numero};
-  };
-  const char* const NO_CURVA = "Curva cota-sup-vol no válida";
-  const char* const DECRECE = "Curva cota-sup-vol con superficie que decrece al subir la cota";
-  auto juntas = [](std::vector<std::vector<std::string>> notas) {
-    std::vector<std::string> todas;
-    for (const auto& n : notas) todas.insert(todas.end(), n.begin(), n.end());
-    return todas;
   };
   auto con_cabecera = [](const std::string& registro2, const std::string& registro5) {
     RedBuilder b;
@@ -646,34 +635,20 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
          return b.text();
        },
        -1, 5 + 2 + 2},
-      // The points of a reservoir's curve: every bad point of every
-      // reservoir is named before the stop; an area that falls only named.
-      {"an area below 0 at point 8",
+      // Every bad point of every reservoir's curve is named before the
+      // stop; an area that falls is only named.
+      {"a volume and an area below 0 at point 1, a volume, a level and an area that fall, in three reservoirs",
        [&] {
-         return curvas({{"", "0.5 1.5 2.5 3.5 4.5 5.5 6.5 -550 8.5 9.5", ""}});
-       },
-       -1, -1, punto(NO_CURVA, "E1", 8)},
-      {"a volume below 0 at point 8",
-       [&] {
-         return curvas({{"", "", "600 601 602 603 604 605 606 -56 608 609"}});
-       },
-       -1, -1, punto(NO_CURVA, "E1", 8)},
-      {"volumes that fall, a level that falls, an area that falls, in three reservoirs",
-       [&] {
-         return curvas({{"", "", "0 1 4 9 16 60 40 56 76 100"},
+         return curvas({{"", "", "-1 1 4 9 16 60 40 56 76 100"},
                         {"500 501 502 501 504 505 506 507 508 509", "", ""},
-                        {"", "0.5 1.5 2.5 3.5 2 5.5 6.5 7.5 8.5 9.5", ""}});
+                        {"", "-0.5 1.5 2.5 3.5 2 5.5 6.5 7.5 8.5 9.5", ""}});
        },
-       -1, -1, juntas({punto(NO_CURVA, "E1", 7), punto(NO_CURVA, "E2", 4), punto(DECRECE, "E3", 5)})},
-      {"an area that falls: read",
-       [&] {
-         return curvas({{"", "0.5 1.5 2.5 3.5 2 5.5 6.5 7.5 8.5 9.5", ""}});
-       },
-       -1, 0, punto(DECRECE, "E1", 5)},
+       -1,
+       -1,
+       {{true, 1, 1}, {true, 1, 7}, {true, 2, 4}, {true, 3, 1}, {false, 3, 5}}},
       {"equal neighbouring points and a curve of zeros: read",
        [&] {
-         return curvas({{"500 500 501 502 503 504 505 506 507 507", "0.5 0.5 1 2 3 4 5 6 7 7",
-                         "600 600 601 602 603 604 605 606 607 607"},
+         return curvas({{"500 500 501 502 503 504 505 506 507 507", "1 1 2 3 4 5 6 7 8 8", "0 0 1 2 3 4 5 6 7 7"},
                         {"0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0"}});
        },
        -1, 0},
@@ -690,9 +665,15 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
     }
     const std::string ruta = dir.write("red.dat", c.fichero());
     const std::string parada = tornal_test::stop_message([&] { tornal::leer_archivo_fisico(m, ruta); });
-    std::vector<std::string> notas = c.notas;
-    for (std::string& n : notas)
-      if (n.back() == '@') n.replace(n.size() - 1, 1, ruta);
+    std::vector<std::string> notas;
+    for (const auto& [mala, embalse, punto] : c.puntos) {
+      char numero[16];
+      std::snprintf(numero, sizeof numero, "%12d", punto);
+      notas.insert(notas.end(),
+                   {tornal::latin1(mala ? "Curva cota-sup-vol no válida"
+                                        : "Curva cota-sup-vol con superficie que decrece al subir la cota"),
+                    "Archivo: " + ruta, "Embalse: E" + std::to_string(embalse), std::string("Punto:") + numero});
+    }
     if (c.contador <= 0) {
       EXPECT_EQ(parada, c.contador == 0 ? "" : "error");
       EXPECT_EQ(tornal_test::log_lines(m), notas);

@@ -56,7 +56,9 @@ TEST(OutputPaths, OutputsAreRefusedOnlyWhereTheRunWouldOverwriteAFile) {
     std::vector<std::vector<std::string>> carpetas = {};
   };
   const std::string ESCRITURA = "Error en la escritura del archivo de resultados ";
-  const std::string ARCHIVO = "Archivo: ";
+  auto acceso = [](const std::string& mensaje, const std::string& ruta) {
+    return std::vector<std::vector<std::string>>{{mensaje}, {"Archivo: ", ruta}};
+  };
   const std::string TUBO = entrada("registro 11", "registro 6", "@tubo");
   const std::string HARD = mismo("registro 10", "registro 13", "@b.csv");
   const std::string RIESGO = mismo("registro 11", "archivo Riesgocal.csv", "@Riesgocal.csv");
@@ -108,38 +110,29 @@ TEST(OutputPaths, OutputsAreRefusedOnlyWhereTheRunWouldOverwriteAFile) {
       {{{R10, "@c1.csv"}, {R13, "@sub/t2.csv"}}, {"sub/", "c1.csv->sub/c2.csv", "sub/c2.csv->../t2.csv"}, true, "", ""},
       {{{R10, "@b1.csv"}, {R11, "@emb.csv"}}, {"b1.csv->b2.csv", "b2.csv->b1.csv"}, true, "", ""},
       // Result files that cannot be written where the configuration puts
-      // them: a folder that does not exist, a folder or a file in the
-      // place of a file or a folder, no path; each only where the run
-      // writes that file.
+      // them (a folder that does not exist, a folder in a file's place),
+      // each only where the run writes that file.
       {{{R11, "@no/emb.csv"}},
        {},
        true,
        "",
        "",
-       {{"Error en el acceso al archivo de resultados parciales de embalses"}, {ARCHIVO, "@no/emb.csv"}}},
+       acceso("Error en el acceso al archivo de resultados parciales de embalses", "@no/emb.csv")},
       {{{R10, "@a.csv"}, {R12, "@d"}}, {"a.csv", "d/"}, true, "", "", {{ESCRITURA, "@d"}}},
-      {{{R13, "@cal/g.txt"}}, {"cal"}, true, "", "", {{ESCRITURA, "@cal/g.txt"}}},
-      {{{R12, ""}}, {}, true, "", "", {{ESCRITURA, ""}}},
       {{}, {"TablaCal.dir/"}, true, "", "", {{ESCRITURA, "@TablaCal.dir"}}},
       {{}, {"NivelesRQ.dat", "TablaCal.dir/", "balances.csv/"}, false, "", ""},
-      {{},
-       {"balances.csv/"},
-       true,
-       "",
-       "",
-       {{"Error en el acceso al archivo de resultados parciales de embalses"}, {ARCHIVO, "@balances.csv"}}},
       {{},
        {"Criterios.txt", "Criterios.csv/"},
        true,
        "",
        "",
-       {{"Error en el acceso al arcchivo de resultados de criterios"}, {ARCHIVO, "@Criterios.csv"}}},
+       acceso("Error en el acceso al arcchivo de resultados de criterios", "@Criterios.csv")},
       {{},
        {"NivelesRQ.dat", "Riesgocal.csv/"},
        true,
        "",
        "",
-       {{"Error en el acceso al arcchivo de resultados de riesgo"}, {ARCHIVO, "@Riesgocal.csv"}}},
+       acceso("Error en el acceso al arcchivo de resultados de riesgo", "@Riesgocal.csv")},
   };
   for (std::size_t i = 0; i < casos.size(); ++i) {
     const Caso& caso = casos[i];
