@@ -29,9 +29,10 @@ class CountedReader {
   // caller reports a failure, each file with its own message.
   bool open(const std::string& path) { return reader_.open(trimmed(path)); }
 
-  // Opens the file at `path`; a failure writes `access_message` and stops.
+  // Opens the file at `path`; a failure writes `access_message` and the
+  // path, and stops.
   void open(const std::string& path, const char* access_message) {
-    if (!open(path)) access_failure(log_, access_message);
+    if (!open(path)) access_failure(log_, access_message, trimmed(path));
   }
 
   // One record: `items` takes its values from the statement.

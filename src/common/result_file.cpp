@@ -1,6 +1,7 @@
 // Result files that stop the run when they cannot be written (see result_file.h).
 #include "common/result_file.h"
 
+#include "common/failures.h"
 #include "common/latin1.h"
 #include "common/stop.h"
 
@@ -42,10 +43,12 @@ void ResultFile::close() {
 void ResultFile::fail() {
   file_.close();
   log_.begin_stop();
-  if (with_path_)
+  if (with_path_) {
     log_.write({FreeItem(failure_), FreeItem(path_)});
-  else
+  } else {
     log_.write({FreeItem(failure_)});
+    file_line(log_, path_);
+  }
   stop("error");
 }
 

@@ -18,7 +18,8 @@ namespace tornal {
 class ResultFile : public ChunkOutput {
  public:
   // `failure` is the message of the log line; when `with_path` is true the
-  // trimmed path follows it on the same line.
+  // trimmed path follows it on the same line, otherwise on a line of its
+  // own ("Archivo: " and the path).
   ResultFile(RunLog& log, const std::string& path, const char* failure, bool with_path = true);
   ResultFile(const ResultFile&) = delete;
   ResultFile& operator=(const ResultFile&) = delete;

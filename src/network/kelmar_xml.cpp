@@ -115,7 +115,7 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML) {
   r.INDMODELOOPTIM = false;
 
   FreeReader rd;
-  if (!rd.open(trimmed(PATHARCHIVOKELMARXML))) access_failure(m.log, ERROR_ACCESO_XML);
+  if (!rd.open(trimmed(PATHARCHIVOKELMARXML))) access_failure(m.log, ERROR_ACCESO_XML, PATHARCHIVOKELMARXML);
 
   int NUMAUXACUIFEROS = 0;
   // Created at "<NACU>"; each "<NPCS>" list overwrites it (values that a

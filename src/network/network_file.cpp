@@ -14,6 +14,7 @@
 #include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
+#include "common/stop.h"
 #include "network/results_file.h"
 
 namespace tornal {
@@ -504,6 +505,39 @@ void leer_otros_elementos(CountedReader& f, Red& r) {
   }
 }
 
+// The level-area-volume curve of every reservoir, its ten points as the file
+// gives them. A point whose area or volume is below 0, or whose level or
+// volume is lower than the point before, is no point of a curve: each is
+// named with the file, the reservoir and the point, and once every curve is
+// looked at the run stops. Equal neighbouring points stand (the lookup takes
+// a segment of no width), and so does a curve of zeros. An area that falls
+// as the level rises is named and the run goes on.
+void comprobar_curvas(Modelo& m, const std::string& PATHARCHIVO) {
+  const Red& r = m.red;
+  bool parar = false;
+  auto nota = [&](const char* mensaje, int i, int n) {
+    m.log.write({mensaje});
+    file_line(m.log, PATHARCHIVO);
+    m.log.write({"Embalse: ", trimmed(r.NOMEMB(i))});
+    m.log.write({"Punto:", n});
+  };
+  for (int i = 1; i <= r.NUMEMBALSES; ++i) {
+    for (int n = 1; n <= 10; ++n) {
+      const bool anterior = n > 1;
+      const bool mala = !(r.SUPERFEMB(i, n) >= 0.0) || !(r.VOLEMB(i, n) >= 0.0) ||
+                        (anterior && !(r.COTAEMB(i, n) >= r.COTAEMB(i, n - 1))) ||
+                        (anterior && !(r.VOLEMB(i, n) >= r.VOLEMB(i, n - 1)));
+      if (mala) {
+        nota("Curva cota-sup-vol no válida", i, n);
+        parar = true;
+      } else if (anterior && r.SUPERFEMB(i, n) < r.SUPERFEMB(i, n - 1)) {
+        nota("Curva cota-sup-vol con superficie que decrece al subir la cota", i, n);
+      }
+    }
+  }
+  if (parar) stop("error");
+}
+
 }  // namespace
 
 // LEERARCHFISSUB: the allocation model's network data, the XML data file
@@ -523,7 +557,7 @@ void LEERARCHFISSUB(Modelo& m, const std::string& PATHARCHIVO, const std::string
 // counts of the file and, for data prepared for the optimisation model
 // (INDMODELOOPTIM), NUMDEMANDAS and NUMTOMAS become 0 while the demand and
 // intake arrays keep what was read. Writes nothing to the run log unless a
-// read fails.
+// read fails or a reservoir's curve is not one (comprobar_curvas).
 void leer_archivo_fisico(Modelo& m, const std::string& PATHARCHIVO) {
   Red& r = m.red;
   CountedReader f(m.log, ERROR_LECTURA, "Numero de linea:");
@@ -534,6 +568,7 @@ void leer_archivo_fisico(Modelo& m, const std::string& PATHARCHIVO) {
   leer_conducciones(f, r);
   leer_demandas(f, r);
   leer_otros_elementos(f, r);
+  comprobar_curvas(m, PATHARCHIVO);
 
   r.NUMTOMASFIS = r.NUMTOMAS;
   r.NUMDEMANDASFIS = r.NUMDEMANDAS;

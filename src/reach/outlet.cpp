@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failures.h"
 #include "common/fixed_format.h"
 #include "common/latin1.h"
 #include "common/stop.h"
@@ -45,6 +46,7 @@ void escribir(Modelo& m, const std::string& linea) {
   if (m.sim.archivo_cond_par.line(linea)) return;
   m.log.begin_stop();
   m.log.write({"Error en la escritura del archivo de resultados parciales de conduccion"});
+  file_line(m.log, m.conf.NOMARCHCONDPAR1);
   stop("error");
 }
 

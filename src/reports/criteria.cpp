@@ -17,8 +17,6 @@ namespace tornal {
 
 namespace {
 
-constexpr const char* ERROR_CSV = "Error en el acceso al arcchivo de resultados de criterios";
-
 // A count in I4; a count cut to asterisks is the file's first such field
 // when none came before: the record about to be written, its column.
 std::string cuenta(Modelo& m, const ResultFile& f, long valor, long columna, const char* encabezado,
@@ -36,7 +34,7 @@ std::string cuenta(Modelo& m, const ResultFile& f, long valor, long columna, con
 void escribir_informe_criterios(Modelo& m, const TrabajoCriterios& cr) {
   const int NC = cr.NUMCONDUCCIONES;
   const int NK = m.cal.NUMCONTAMINANTES;
-  ResultFile f(m.log, m.ruta("Criterios.csv"), ERROR_CSV, false);
+  ResultFile f(m.log, m.ruta("Criterios.csv"), ERROR_ACCESO_CRITERIOS, false);
   f.write_free({"SALIDA DE RESULTADOS DE CUMPLIMIENTO DE CRITERIOS"});
   f.write_free({"RESULTADOS GENERALES"});
   for (int k = 1; k <= NK; ++k) {

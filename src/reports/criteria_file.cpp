@@ -29,7 +29,7 @@ constexpr const char* ERROR_ACCESO = "Error en el acceso al archivo de criterios
 
 void comprobar_archivo_criterios(Modelo& m) {
   const std::string ruta = m.ruta("Criterios.txt");
-  if (name_exists(ruta) && !file_exists(ruta)) access_failure(m.log, ERROR_ACCESO);
+  if (name_exists(ruta) && !file_exists(ruta)) access_failure(m.log, ERROR_ACCESO, ruta);
 }
 
 void preparar_criterios(const Modelo& m, TrabajoCriterios& cr) {

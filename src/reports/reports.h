@@ -23,4 +23,9 @@ void CRITERIOSUB(Modelo& m);
 // The risk report "Riesgocal.csv"; only in a risk run.
 void ESCRIBIRRIESGOSUB(Modelo& m);
 
+// The messages of "Criterios.csv" and "Riesgocal.csv" when they cannot be
+// opened; the path follows on a line of its own.
+inline constexpr const char* ERROR_ACCESO_CRITERIOS = "Error en el acceso al arcchivo de resultados de criterios";
+inline constexpr const char* ERROR_ACCESO_RIESGO = "Error en el acceso al arcchivo de resultados de riesgo";
+
 }  // namespace tornal

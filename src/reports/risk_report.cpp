@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/failures.h"
 #include "common/fixed_format.h"
 #include "common/free_writer.h"
 #include "common/stop.h"
@@ -19,6 +20,7 @@ constexpr std::size_t VALORESPORREGISTRO = 800;
 [[noreturn]] void error_escritura(Modelo& m) {
   m.log.begin_stop();
   m.log.write({"Error en la escritura archivo riesgo"});
+  file_line(m.log, m.ruta("Riesgocal.csv"));
   stop("error");
 }
 
@@ -32,11 +34,7 @@ void ESCRIBIRRIESGOSUB(Modelo& m) {
   Calidad& c = m.cal;
   if (!c.OPCIONRIESGO) return;
   OutputFile archivo;
-  if (!archivo.open(m.ruta("Riesgocal.csv"))) {
-    m.log.begin_stop();
-    m.log.write({"Error en el acceso al arcchivo de resultados de riesgo"});
-    stop("error");
-  }
+  if (!archivo.open(m.ruta("Riesgocal.csv"))) access_failure(m.log, ERROR_ACCESO_RIESGO, m.ruta("Riesgocal.csv"));
 
   const double MESES = static_cast<double>(static_cast<float>(m.red.NUMANYOS) * 12.0f);
   Array3<double>& MAT = c.MATCONDRIESGO;

@@ -18,8 +18,11 @@ namespace {
 
 const char* const ERROREMBPAR = "Error en el acceso al archivo de resultados parciales de embalses";
 
+// A failed write names the file as the run opened it.
 void escribir(Modelo& m, OutputFile& archivo, const std::string& linea) {
-  if (!archivo.line(linea)) access_failure(m.log, ERROREMBPAR);
+  if (archivo.line(linea)) return;
+  const bool balances = &archivo == &m.sim.archivo_balances;
+  access_failure(m.log, ERROREMBPAR, balances ? m.ruta("balances.csv") : trimmed(m.conf.NOMARCHEMBPAR1));
 }
 
 // One line or more of a header: the first item as it stands, then every

@@ -1,15 +1,22 @@
 // The roles of the files of a run (see output_paths.h).
 #include "run/output_paths.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
 #include "common/stop.h"
+#include "reports/monthly_table.h"
+#include "reports/reports.h"
+#include "simulation/monthly_driver.h"
 
 namespace tornal {
 
@@ -124,6 +131,30 @@ std::string conflicto(const Modelo& m, const SalidasFijas& fijas) {
   return std::string();
 }
 
+// Whether a result file can be written at `ruta`, found without emptying or
+// creating anything: an existing file that is no folder and opens for
+// writing as it stands (a FIFO or a device asked only for the permission,
+// since opening one may wake or end what waits at its other end), or a new
+// name in a folder that exists and lets a file be made in it (the folder
+// that writing there ends in, through a link whose target does not exist
+// yet as well).
+bool se_puede_escribir(const std::string& ruta) {
+  namespace fs = std::filesystem;
+  if (ruta.empty()) return false;
+  std::error_code ec;
+  const fs::file_status st = fs::status(ruta, ec);
+  if (fs::exists(st)) {
+    if (fs::is_directory(st)) return false;
+    if (!fs::is_regular_file(st)) return ::access(ruta.c_str(), W_OK) == 0;
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  }
+  const fs::path carpeta = identidad(ruta).parent_path();
+  return fs::is_directory(carpeta, ec) && ::access(carpeta.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 void comprobar_archivos_de_la_ejecucion(const Modelo& m) {
@@ -146,6 +177,38 @@ void comprobar_archivos_tras_la_lectura(Modelo& m) {
   m.log.begin_stop();
   m.log.write({latin1(mensaje)});
   stop(mensaje);
+}
+
+void comprobar_carpetas_de_resultados(Modelo& m) {
+  const Configuracion& c = m.conf;
+  // The run's result files in the order it writes them, each with the lines
+  // that its failed open writes: the message, and the path after it on the
+  // same line or on a line of its own.
+  struct Resultado {
+    std::string ruta;
+    const char* mensaje;
+    bool ruta_en_linea;
+  };
+  std::vector<Resultado> resultados = {{trimmed(c.NOMARCHCONDPAR1), ERRORCONDPAR, false},
+                                       {trimmed(c.NOMARCHEMBPAR1), ERROREMBPAR, false}};
+  if (m.cal.OPCIONBALANCES == 1) resultados.push_back({m.ruta("balances.csv"), ERROREMBPAR, false});
+  if (!m.cal.OPCIONRIESGO)
+    for (const std::string& ruta :
+         {trimmed(c.NOMARCHIVO), trimmed(c.NOMARCHIGRF), m.ruta("TablaCal.txt"), m.ruta("TablaCal.dir")})
+      resultados.push_back({ruta, ERROR_ESCRITURA_RESULTADOS, true});
+  if (name_exists(m.ruta("Criterios.txt")))
+    resultados.push_back({m.ruta("Criterios.csv"), ERROR_ACCESO_CRITERIOS, false});
+  if (m.cal.OPCIONRIESGO) resultados.push_back({m.ruta("Riesgocal.csv"), ERROR_ACCESO_RIESGO, false});
+
+  for (const Resultado& r : resultados) {
+    if (se_puede_escribir(r.ruta)) continue;
+    if (r.ruta_en_linea) {
+      m.log.begin_stop();
+      m.log.write({r.mensaje, r.ruta});
+      stop("error");
+    }
+    access_failure(m.log, r.mensaje, r.ruta);
+  }
 }
 
 }  // namespace tornal

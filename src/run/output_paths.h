@@ -28,4 +28,14 @@ void comprobar_archivos_de_la_ejecucion(const Modelo& m);
 // 1. A refusal also writes its message to the run log.
 void comprobar_archivos_tras_la_lectura(Modelo& m);
 
+// Before the first month, whether every result file that the run will write
+// can be written where the run configuration puts it (the partial result
+// files, "balances.csv" with OPCIONBALANCES 1, records 12 and 13 with
+// "TablaCal.txt" and "TablaCal.dir" but in a risk run, "Criterios.csv" when
+// "Criterios.txt" is there, "Riesgocal.csv" in a risk run): its folder
+// exists and a file can be made in it, or the file exists and opens for
+// writing. The first that fails stops the run with the lines that its
+// failed open would write; no result file is emptied or created.
+void comprobar_carpetas_de_resultados(Modelo& m);
+
 }  // namespace tornal

@@ -158,8 +158,10 @@ void TORNAL(Modelo& m) {
     LEERARCHRESSUB(m, c.PATHARCHIVO2);
     LEERARCHRIESGOSUB(m);
     // The balances switch and the risk option are known now, before the
-    // first result file is opened.
+    // first result file is opened: a result file that cannot be written
+    // stops the run before the months, not after them.
     comprobar_archivos_tras_la_lectura(m);
+    comprobar_carpetas_de_resultados(m);
     CALCULOSUB(m, c.NOMARCHCONDPAR1, c.NOMARCHEMBPAR1, c.PATHARCHIVO23, c.OPCIONCALIBCOND, c.PATHARCHIVO22,
                c.OPCIONCALIBEMB, c.VALORREGISTRO22);
     ESCRIBIRARCHXMLSUB(m, c.NOMARCHIVO);

@@ -20,9 +20,6 @@
 namespace tornal {
 namespace {
 
-const char* const ERRORCONDPAR = "Error en el acceso al archivo de resultados parciales de conduccion";
-const char* const ERROREMBPAR = "Error en el acceso al archivo de resultados parciales de embalses";
-
 // Sizes every result array of the run and the work arrays of the node road
 // (its sums and the inflows it hands to the models), each filled once with
 // its start value: 0, but the "not computed" mark -999
@@ -61,15 +58,15 @@ void dimensionar_resultados(Modelo& m, TrabajoNudos& w) {
   s.MESESSINESTACIONARIOSEG.resize(r.NUMCONDUCCIONES);
 }
 
-// Opens one partial result file; a failure writes its line and stops.
+// Opens one partial result file; a failure writes its lines and stops.
 void abrir(Modelo& m, OutputFile& archivo, const std::string& ruta, const char* mensaje) {
-  if (!archivo.open(ruta)) access_failure(m.log, mensaje);
+  if (!archivo.open(ruta)) access_failure(m.log, mensaje, ruta);
 }
 
 // Closes one partial result file; rows that could not be completed are
 // reported like a failed open, never lost.
-void cerrar(Modelo& m, OutputFile& archivo, const char* mensaje) {
-  if (!archivo.close()) access_failure(m.log, mensaje);
+void cerrar(Modelo& m, OutputFile& archivo, const std::string& ruta, const char* mensaje) {
+  if (!archivo.close()) access_failure(m.log, mensaje, ruta);
 }
 
 }  // namespace
@@ -134,9 +131,9 @@ void CALCULOSUB(Modelo& m, const std::string& NOMARCHCONDPAR1, const std::string
 
   meses_calculo(m, w, op);
 
-  cerrar(m, s.archivo_cond_par, ERRORCONDPAR);
-  cerrar(m, s.archivo_emb_par, ERROREMBPAR);
-  if (m.cal.OPCIONBALANCES == 1) cerrar(m, s.archivo_balances, ERROREMBPAR);
+  cerrar(m, s.archivo_cond_par, trimmed(NOMARCHCONDPAR1), ERRORCONDPAR);
+  cerrar(m, s.archivo_emb_par, trimmed(NOMARCHEMBPAR1), ERROREMBPAR);
+  if (m.cal.OPCIONBALANCES == 1) cerrar(m, s.archivo_balances, m.ruta("balances.csv"), ERROREMBPAR);
 
   DESCAMBIOUNIDADESSUB(m);
 

@@ -130,8 +130,10 @@ TEST(ExampleBasin, StopsEndWithStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.console, "error\n");
     auto lineas = crlf_lines(dir.read("tornal.log"));
-    ASSERT_FALSE(lineas.empty());
-    EXPECT_EQ(lineas.back(), " Error en el acceso al archivo de datos fisicos de Kelmar");
+    ASSERT_GE(lineas.size(), 2u);
+    EXPECT_EQ(
+        std::vector<std::string>(lineas.end() - 2, lineas.end()),
+        (std::vector<std::string>{" Error en el acceso al archivo de datos fisicos de Kelmar", " Archivo: red.dat"}));
   }
 }
 

@@ -402,22 +402,22 @@ TEST(Robustness, BoundedCountsUnreadableOptionalFilesAndDefaultsUnderASlash) {
       {"a folder named tornal.avz",
        carpeta("tornal.avz"),
        1,
-       {"Existe Tornal.avz", "Error en el acceso al archivo TORNAL.AVZ"},
+       {"Existe Tornal.avz", "Error en el acceso al archivo TORNAL.AVZ", "Archivo: tornal.avz"},
        ""},
       {"a folder named bucle.avz",
        carpeta("bucle.avz"),
        1,
-       {"Existe bucle.avz", "Error en el acceso al archivo BUCLE.AVZ"},
+       {"Existe bucle.avz", "Error en el acceso al archivo BUCLE.AVZ", "Archivo: bucle.avz"},
        ""},
       {"a folder named NivelesRQ.dat",
        carpeta("NivelesRQ.dat"),
        1,
-       {"Error en el acceso al archivo de niveles de riesgo"},
+       {"Error en el acceso al archivo de niveles de riesgo", "Archivo: NivelesRQ.dat"},
        ""},
       {"a folder named Criterios.txt",
        carpeta("Criterios.txt"),
        1,
-       {"Numero de versio:  1.39999998", "Error en el acceso al archivo de criterios"},
+       {"Numero de versio:  1.39999998", "Error en el acceso al archivo de criterios", "Archivo: Criterios.txt"},
        ""},
       {"2e9 diffuse-load rows in a run of no years",
        sin_anyos("<CONTDIF_TEMPORAL>\n2000000000\n1\n"),
@@ -580,6 +580,55 @@ TEST(Robustness, InputsThatUsersMeet) {
                    0,
                    {"No existe archivo de niveles de riesgo", "Simulación Finalizada con éxito"},
                    [](const TempDir& d) { EXPECT_EQ(d.read("Riesgocal.csv").rfind("Nombre Embalse;Fecha;", 0), 0u); }});
+
+  // A level-area-volume curve that is no curve: each bad point named, and a
+  // stop before any month; an area that falls named, and the run ends.
+  auto curva = [](const char* fila, const char* nueva) {
+    return [fila, nueva](const TempDir& d) { cambiar(d, "red.dat", fila, nueva); };
+  };
+  const char* const AREAS = "0 40 100 170 250 340 440 550 670 800";
+  const char* const VOLUMENES = "0 1 4 9 16 26 40 56 76 100";
+  auto punto = [](const char* nota, const char* n) {
+    return std::vector<std::string>{nota, "Archivo: red.dat", "Embalse: Embalse Mayor", std::string("Punto:") + n};
+  };
+  const char* const NO_CURVA = "Curva cota-sup-vol no válida";
+  // No month computed, no result file written.
+  auto sin_resultados = [](const TempDir& d) {
+    for (const std::string& x : registro(d)) EXPECT_EQ(x.find("Los calculos"), std::string::npos) << x;
+    for (const char* f : {"conducciones_parcial.csv", "embalses_parcial.csv", "balances.csv", "graficos.txt"})
+      EXPECT_FALSE(std::filesystem::exists(d.file(f))) << f;
+  };
+  casos.push_back({"an area of -550 at point 8 of Embalse Mayor", curva(AREAS, "0 40 100 170 250 340 440 -550 670 800"),
+                   1, punto(NO_CURVA, "           8"), sin_resultados});
+  casos.push_back({"a volume of -56 at point 8", curva(VOLUMENES, "0 1 4 9 16 26 40 -56 76 100"), 1,
+                   punto(NO_CURVA, "           8"), sin_resultados});
+  casos.push_back({"volumes that fall as the level rises (60 at point 6, 40 at point 7)",
+                   curva(VOLUMENES, "0 1 4 9 16 60 40 56 76 100"), 1, punto(NO_CURVA, "           7"), sin_resultados});
+  casos.push_back({"an area that falls at point 9",
+                   curva(AREAS, "0 40 100 170 250 340 440 550 500 800"),
+                   0,
+                   punto("Curva cota-sup-vol con superficie que decrece al subir la cota", "           9"),
+                   {}});
+
+  // An input file that cannot be opened names the path tried (a path given
+  // unquoted ends at its first blank); a result file whose folder does not
+  // exist stops the run before the first month, no result file written.
+  casos.push_back({"a network data file given unquoted with a blank in its path",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 2, "datos kelmar/red.dat"); },
+                   1,
+                   {"Error en el acceso al archivo de datos fisicos de Kelmar", "Archivo: datos"},
+                   {}});
+  casos.push_back({"no quality of inflows file",
+                   [](const TempDir& d) { std::filesystem::remove(d.file("aportaciones.dat")); },
+                   1,
+                   {"Error en el acceso al archivo de aportaciones de calidad", "Archivo: aportaciones.dat"},
+                   {}});
+  casos.push_back(
+      {"the tagged file in a folder that does not exist",
+       [](const TempDir& d) { poner_linea(d, "VekArch.cal", 12, "'no/resultados.xml'"); },
+       1,
+       {"No existe archivo de niveles de riesgo", "Error en la escritura del archivo de resultados no/resultados.xml"},
+       sin_resultados});
 
   // A negative count of drought periods.
   // The criteria of the example's checks, with -1 failures permitted in a

@@ -112,9 +112,9 @@ TEST(KelmarXml, MissingFileIsAnAccessError) {
   tornal_test::TempDir dir;
   Modelo m;
   tornal_test::prepare(m, dir.path());
-  EXPECT_EQ(tornal_test::stop_message([&] { tornal::leer_archivo_xml(m, dir.file("no_existe.xml")); }), "error");
-  EXPECT_EQ(tornal_test::log_lines(m),
-            std::vector<std::string>{"Error en el acceso al archivo de datos de Kelmar XML"});
+  EXPECT_EQ(tornal_test::stop_message([&] { tornal::leer_archivo_xml(m, dir.file("no_existe.xml") + "  "); }), "error");
+  EXPECT_EQ(tornal_test::log_lines(m), (std::vector<std::string>{"Error en el acceso al archivo de datos de Kelmar XML",
+                                                                 "Archivo: " + dir.file("no_existe.xml")}));
 }
 
 TEST(KelmarXml, MissingXmlFileStopsBeforeTheNetworkFile) {
@@ -125,8 +125,8 @@ TEST(KelmarXml, MissingXmlFileStopsBeforeTheNetworkFile) {
   EXPECT_EQ(tornal_test::stop_message(
                 [&] { tornal::LEERARCHFISSUB(m, dir.file("no_existe.dat"), dir.file("no_existe.xml")); }),
             "error");
-  EXPECT_EQ(tornal_test::log_lines(m),
-            std::vector<std::string>{"Error en el acceso al archivo de datos de Kelmar XML"});
+  EXPECT_EQ(tornal_test::log_lines(m), (std::vector<std::string>{"Error en el acceso al archivo de datos de Kelmar XML",
+                                                                 "Archivo: " + dir.file("no_existe.xml")}));
 }
 
 }  // namespace

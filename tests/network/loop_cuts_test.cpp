@@ -278,7 +278,8 @@ TEST(LoopCuts, FileThatCannotBeOpened) {
   montar(m.red);
   std::filesystem::create_directory(dir.file("bucle.avz"));
   EXPECT_EQ(tornal_test::stop_message([&] { tornal::aplicar_bucles(m); }), "error");
-  EXPECT_EQ(tornal_test::log_lines(m), (std::vector<std::string>{EXISTE, "Error en el acceso al archivo BUCLE.AVZ"}));
+  EXPECT_EQ(tornal_test::log_lines(m), (std::vector<std::string>{EXISTE, "Error en el acceso al archivo BUCLE.AVZ",
+                                                                 "Archivo: " + dir.file("bucle.avz")}));
 }
 
 TEST(LoopCuts, IntakesAtTheEndsOfCutReaches) {

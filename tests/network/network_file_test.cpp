@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "test_util.h"
@@ -545,7 +547,21 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
     const char* nombre;
     std::function<std::string()> fichero;
     int filas_resultados;  // lines of the monthly results file; -1: no such file
-    int contador;          // 0: read
+    int contador;          // 0: read; -1: stopped after the notes of its curves
+    // The notes of the points of the reservoirs' curves: no curve (or an
+    // area that falls), reservoir, point.
+    std::vector<std::tuple<bool, int, int>> puntos = {};
+  };
+  // Reservoirs E1, E2, ... whose curves are the builder's but for the
+  // levels, areas and volumes given ("" keeps the builder's).
+  auto curvas = [](const std::vector<std::array<const char*, 3>>& dadas) {
+    RedBuilder b;
+    for (std::size_t i = 0; i < dadas.size(); ++i) {
+      b.embalse("E" + std::to_string(i + 1), static_cast<int>(i) + 1);
+      for (std::size_t j = 0; j < 3; ++j)
+        if (*dadas[i][j]) b.embalses[i][9 + j] = dadas[i][j];
+    }
+    return b.text();
   };
   auto con_cabecera = [](const std::string& registro2, const std::string& registro5) {
     RedBuilder b;
@@ -619,6 +635,23 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
          return b.text();
        },
        -1, 5 + 2 + 2},
+      // Every bad point of every reservoir's curve is named before the
+      // stop; an area that falls is only named.
+      {"a volume and an area below 0 at point 1, a volume, a level and an area that fall, in three reservoirs",
+       [&] {
+         return curvas({{"", "", "-1 1 4 9 16 60 40 56 76 100"},
+                        {"500 501 502 501 504 505 506 507 508 509", "", ""},
+                        {"", "-0.5 1.5 2.5 3.5 2 5.5 6.5 7.5 8.5 9.5", ""}});
+       },
+       -1,
+       -1,
+       {{true, 1, 1}, {true, 1, 7}, {true, 2, 4}, {true, 3, 1}, {false, 3, 5}}},
+      {"equal neighbouring points and a curve of zeros: read",
+       [&] {
+         return curvas({{"500 500 501 502 503 504 505 506 507 507", "1 1 2 3 4 5 6 7 8 8", "0 0 1 2 3 4 5 6 7 7"},
+                        {"0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0"}});
+       },
+       -1, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -632,8 +665,18 @@ TEST(NetworkFile, CountsAndReferencesAreCheckedWhereTheyAreRead) {
     }
     const std::string ruta = dir.write("red.dat", c.fichero());
     const std::string parada = tornal_test::stop_message([&] { tornal::leer_archivo_fisico(m, ruta); });
-    if (c.contador == 0) {
-      EXPECT_EQ(parada, "");
+    std::vector<std::string> notas;
+    for (const auto& [mala, embalse, punto] : c.puntos) {
+      char numero[16];
+      std::snprintf(numero, sizeof numero, "%12d", punto);
+      notas.insert(notas.end(),
+                   {tornal::latin1(mala ? "Curva cota-sup-vol no válida"
+                                        : "Curva cota-sup-vol con superficie que decrece al subir la cota"),
+                    "Archivo: " + ruta, "Embalse: E" + std::to_string(embalse), std::string("Punto:") + numero});
+    }
+    if (c.contador <= 0) {
+      EXPECT_EQ(parada, c.contador == 0 ? "" : "error");
+      EXPECT_EQ(tornal_test::log_lines(m), notas);
     } else {
       EXPECT_EQ(parada, "error");
       EXPECT_EQ(tornal_test::log_lines(m), read_error_lines(c.contador));
@@ -831,7 +874,8 @@ TEST(NetworkFile, MissingFileIsAnAccessError) {
   EXPECT_EQ(tornal_test::stop_message([&] { tornal::leer_archivo_fisico(m, dir.file("no_existe.dat") + "   "); }),
             "error");
   EXPECT_EQ(tornal_test::log_lines(m),
-            std::vector<std::string>{"Error en el acceso al archivo de datos fisicos de Kelmar"});
+            (std::vector<std::string>{"Error en el acceso al archivo de datos fisicos de Kelmar",
+                                      "Archivo: " + dir.file("no_existe.dat")}));
 }
 
 TEST(NetworkFile, PathWithTrailingBlanksIsOpened) {

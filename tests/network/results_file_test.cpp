@@ -426,7 +426,8 @@ TEST(ResultsFile, MissingFileIsAnAccessFailure) {
   std::string msg = tornal_test::stop_message(
       [&] { tornal::LEERARCHRESSUB(t.m, tornal::padded(t.dir.file("no_existe.dat"), tornal::LONGRUTA)); });
   EXPECT_EQ(msg, "error");
-  EXPECT_EQ(t.log(), std::vector<std::string>{"Error en el acceso al archivo de de resultados de Kelmar"});
+  EXPECT_EQ(t.log(), (std::vector<std::string>{"Error en el acceso al archivo de de resultados de Kelmar",
+                                               "Archivo: " + t.dir.file("no_existe.dat")}));
 }
 
 // No years: no rows are read, and the file may be empty. Negative counts

@@ -670,7 +670,8 @@ TEST(CoefficientsFile, MissingFileIsAnAccessError) {
   Modelo m;
   tornal_test::prepare(m, dir.path());
   EXPECT_EQ(tornal_test::stop_message([&] { tornal::leer_coeficientes(m, dir.file("no_existe.dat"), 12); }), "error");
-  EXPECT_EQ(tornal_test::log_lines(m), std::vector<std::string>{"Error en el acceso al archivo de coeficientes"});
+  EXPECT_EQ(tornal_test::log_lines(m), (std::vector<std::string>{"Error en el acceso al archivo de coeficientes",
+                                                                 "Archivo: " + dir.file("no_existe.dat")}));
 }
 
 }  // namespace

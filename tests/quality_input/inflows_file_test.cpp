@@ -209,7 +209,8 @@ TEST(InflowsFile, MissingFileIsAnAccessError) {
   EXPECT_EQ(tornal_test::stop_message([&] { tornal::leer_aportaciones_calidad(m, dir.file("no_existe.dat")); }),
             "error");
   EXPECT_EQ(tornal_test::log_lines(m),
-            std::vector<std::string>{"Error en el acceso al archivo de aportaciones de calidad"});
+            (std::vector<std::string>{"Error en el acceso al archivo de aportaciones de calidad",
+                                      "Archivo: " + dir.file("no_existe.dat")}));
 }
 
 }  // namespace

@@ -1087,7 +1087,8 @@ TEST(QualityFile, MissingFileStopsWithTheStartArraysAllocated) {
   const std::string falta = padded(l.dir.file("no_existe.dat"), tornal::LONGRUTA);
   const std::string s = tornal_test::stop_message([&] { tornal::LEERARCHCALSUB(l.m, falta, falta, falta, 12); });
   EXPECT_EQ(s, "error");
-  EXPECT_EQ(l.log(), std::vector<std::string>{latin1("Error en el acceso al archivo de calidad")});
+  EXPECT_EQ(l.log(), (std::vector<std::string>{latin1("Error en el acceso al archivo de calidad"),
+                                               "Archivo: " + l.dir.file("no_existe.dat")}));
   const tornal::Calidad& c = l.m.cal;
   EXPECT_EQ(c.INRESCOND.size(), 2);
   EXPECT_EQ(c.COEFTESHIDR.size(2), 6);

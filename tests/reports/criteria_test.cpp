@@ -291,8 +291,9 @@ TEST(CriteriaFile, AtTheStartOnlyAFileThatCannotBeOpenedStops) {
     tornal_test::prepare(m, dir.path());
     caso.poner(dir);
     EXPECT_EQ(stop_message([&] { tornal::comprobar_archivo_criterios(m); }), caso.para ? "error" : "");
-    EXPECT_EQ(log_lines(m), caso.para ? std::vector<std::string>{"Error en el acceso al archivo de criterios"}
-                                      : std::vector<std::string>{});
+    const std::vector<std::string> acceso = {"Error en el acceso al archivo de criterios",
+                                             "Archivo: " + dir.file("Criterios.txt")};
+    EXPECT_EQ(log_lines(m), caso.para ? acceso : std::vector<std::string>{});
   }
 }
 
@@ -782,7 +783,8 @@ TEST(CriteriaReport, ReportThatCannotBeOpenedOrWrittenStops) {
     dir.write("Criterios.txt", txt);
     std::filesystem::create_directory(dir.file("Criterios.csv"));
     EXPECT_EQ(stop_message([&] { tornal::CRITERIOSUB(m); }), "error");
-    EXPECT_EQ(log_lines(m), std::vector<std::string>{"Error en el acceso al arcchivo de resultados de criterios"});
+    EXPECT_EQ(log_lines(m), (std::vector<std::string>{"Error en el acceso al arcchivo de resultados de criterios",
+                                                      "Archivo: " + dir.file("Criterios.csv")}));
   }
   if (std::filesystem::exists("/dev/full")) {
     SCOPED_TRACE("a full disk");
@@ -793,7 +795,8 @@ TEST(CriteriaReport, ReportThatCannotBeOpenedOrWrittenStops) {
     dir.write("Criterios.txt", txt);
     std::filesystem::create_symlink("/dev/full", dir.file("Criterios.csv"));
     EXPECT_EQ(stop_message([&] { tornal::CRITERIOSUB(m); }), "error");
-    EXPECT_EQ(log_lines(m), std::vector<std::string>{"Error en el acceso al arcchivo de resultados de criterios"});
+    EXPECT_EQ(log_lines(m), (std::vector<std::string>{"Error en el acceso al arcchivo de resultados de criterios",
+                                                      "Archivo: " + dir.file("Criterios.csv")}));
   }
 }
 

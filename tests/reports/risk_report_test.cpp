@@ -102,7 +102,8 @@ TEST(RiskReport, NoRiskRunWritesNothingAndFailuresStop) {
     preparar(m, dir, 1, 1, {2}, 0.0);
     std::filesystem::create_directory(dir.file("Riesgocal.csv"));
     EXPECT_EQ(stop_message([&] { tornal::ESCRIBIRRIESGOSUB(m); }), "error");
-    EXPECT_EQ(log_lines(m).back(), "Error en el acceso al arcchivo de resultados de riesgo");
+    EXPECT_EQ(log_lines(m), (std::vector<std::string>{"Error en el acceso al arcchivo de resultados de riesgo",
+                                                      "Archivo: " + dir.file("Riesgocal.csv")}));
   }
   if (std::filesystem::exists("/dev/full")) {
     TempDir dir;
@@ -110,7 +111,8 @@ TEST(RiskReport, NoRiskRunWritesNothingAndFailuresStop) {
     preparar(m, dir, 1, 1, {2}, 0.0);
     std::filesystem::create_symlink("/dev/full", dir.file("Riesgocal.csv"));
     EXPECT_EQ(stop_message([&] { tornal::ESCRIBIRRIESGOSUB(m); }), "error");
-    EXPECT_EQ(log_lines(m).back(), "Error en la escritura archivo riesgo");
+    EXPECT_EQ(log_lines(m), (std::vector<std::string>{"Error en la escritura archivo riesgo",
+                                                      "Archivo: " + dir.file("Riesgocal.csv")}));
   }
 }
 

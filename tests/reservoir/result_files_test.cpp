@@ -136,9 +136,13 @@ TEST(ReservoirFiles, AFailedWriteStops) {
   m.red.VOLINIEMB(1) = 2e7;
   cada_mes(m.red.VOLFINEMB, 2e7);
   m.cal.INRESPAREMB(1) = 1;
+  m.conf.NOMARCHEMBPAR1 = tornal::padded("sub/emb.csv", tornal::LONGRUTA);
   tornal::TrabajoEmbalse w;
   EXPECT_EQ(stop_message([&] { correr_embalse(m, w); }), "error");
-  EXPECT_EQ(log_lines(m).back(), "Error en el acceso al archivo de resultados parciales de embalses");
+  const std::vector<std::string> l = log_lines(m);
+  EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()),
+            (std::vector<std::string>{"Error en el acceso al archivo de resultados parciales de embalses",
+                                      "Archivo: sub/emb.csv"}));
 }
 
 }  // namespace

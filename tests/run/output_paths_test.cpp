@@ -39,9 +39,11 @@ std::string entrada(const std::string& a, const std::string& b, const std::strin
 // Each row: records of the example's configuration set to other paths ("@"
 // the folder), the files laid in the folder first ("tubo" a FIFO, "b.csv" a
 // second name of "a.csv", "x->y" a symbolic link x to y, "d/" a folder),
-// whether the coefficients switch the balances on, and the refusal of each
-// check ("" when the run goes on). The inputs of the configuration do not
-// exist.
+// whether the coefficients switch the balances on, the refusal of each
+// check ("" when the run goes on) and, where both let the run go on, the
+// statements that the check of the result folders writes before it stops
+// (each a message and its path, "@" the folder). The inputs of the
+// configuration do not exist; no file laid is emptied.
 TEST(OutputPaths, OutputsAreRefusedOnlyWhereTheRunWouldOverwriteAFile) {
   using Registro = std::pair<std::string Configuracion::*, std::string>;
   const auto R10 = &Configuracion::NOMARCHCONDPAR1, R11 = &Configuracion::NOMARCHEMBPAR1;
@@ -51,6 +53,11 @@ TEST(OutputPaths, OutputsAreRefusedOnlyWhereTheRunWouldOverwriteAFile) {
     std::vector<std::string> archivos;
     bool balances;
     std::string al_inicio, tras_la_lectura;
+    std::vector<std::vector<std::string>> carpetas = {};
+  };
+  const std::string ESCRITURA = "Error en la escritura del archivo de resultados ";
+  auto acceso = [](const std::string& mensaje, const std::string& ruta) {
+    return std::vector<std::vector<std::string>>{{mensaje}, {"Archivo: ", ruta}};
   };
   const std::string TUBO = entrada("registro 11", "registro 6", "@tubo");
   const std::string HARD = mismo("registro 10", "registro 13", "@b.csv");
@@ -102,6 +109,30 @@ TEST(OutputPaths, OutputsAreRefusedOnlyWhereTheRunWouldOverwriteAFile) {
       // end in no other file of the run.
       {{{R10, "@c1.csv"}, {R13, "@sub/t2.csv"}}, {"sub/", "c1.csv->sub/c2.csv", "sub/c2.csv->../t2.csv"}, true, "", ""},
       {{{R10, "@b1.csv"}, {R11, "@emb.csv"}}, {"b1.csv->b2.csv", "b2.csv->b1.csv"}, true, "", ""},
+      // Result files that cannot be written where the configuration puts
+      // them (a folder that does not exist, a folder in a file's place),
+      // each only where the run writes that file.
+      {{{R11, "@no/emb.csv"}},
+       {},
+       true,
+       "",
+       "",
+       acceso("Error en el acceso al archivo de resultados parciales de embalses", "@no/emb.csv")},
+      {{{R10, "@a.csv"}, {R12, "@d"}}, {"a.csv", "d/"}, true, "", "", {{ESCRITURA, "@d"}}},
+      {{}, {"TablaCal.dir/"}, true, "", "", {{ESCRITURA, "@TablaCal.dir"}}},
+      {{}, {"NivelesRQ.dat", "TablaCal.dir/", "balances.csv/"}, false, "", ""},
+      {{},
+       {"Criterios.txt", "Criterios.csv/"},
+       true,
+       "",
+       "",
+       acceso("Error en el acceso al arcchivo de resultados de criterios", "@Criterios.csv")},
+      {{},
+       {"NivelesRQ.dat", "Riesgocal.csv/"},
+       true,
+       "",
+       "",
+       acceso("Error en el acceso al arcchivo de resultados de riesgo", "@Riesgocal.csv")},
   };
   for (std::size_t i = 0; i < casos.size(); ++i) {
     const Caso& caso = casos[i];
@@ -147,5 +178,20 @@ TEST(OutputPaths, OutputsAreRefusedOnlyWhereTheRunWouldOverwriteAFile) {
     // Once the run log is open, a refusal is written there as well.
     EXPECT_EQ(m.log.lines(),
               tras.empty() ? std::vector<std::string>{} : tornal::free_format_lines({tornal::latin1(tras)}));
+    if (!tras.empty()) continue;
+    std::vector<std::string> lineas;
+    for (const std::vector<std::string>& textos : caso.carpetas) {
+      std::vector<tornal::FreeItem> items;
+      for (const std::string& t : textos) items.emplace_back(en(dir, t));
+      for (const std::string& l : tornal::free_format_lines(items)) lineas.push_back(l);
+    }
+    EXPECT_EQ(tornal_test::stop_message([&] { tornal::comprobar_carpetas_de_resultados(m); }),
+              caso.carpetas.empty() ? "" : "error");
+    EXPECT_EQ(m.log.lines(), lineas);
+    for (const std::string& f : caso.archivos) {
+      if (f.find("->") == std::string::npos && f.back() != '/' && f != "tubo" && f != "nulo" && f != "b.csv") {
+        EXPECT_EQ(dir.read(f), "x\n") << f;
+      }
+    }
   }
 }

@@ -185,7 +185,7 @@ TEST(CalibrationReach, MissingFileStopsWithItsAccessLineAndCreatesNoFile) {
     k.parada =
         tornal_test::stop_message([&] { tornal::leer_calibracion_conduccion(k.m, k.ruta("no_existe.cal"), opcion); });
     EXPECT_EQ(k.parada, "error");
-    EXPECT_EQ(k.log(), std::vector<std::string>{ACCESO_COND});
+    EXPECT_EQ(k.log(), (std::vector<std::string>{ACCESO_COND, "Archivo: " + k.dir.file("no_existe.cal")}));
     EXPECT_FALSE(std::filesystem::exists(k.dir.file("no_existe.cal")));
   }
 }
@@ -290,7 +290,7 @@ TEST(CalibrationReservoir, MissingFileStopsWithItsAccessLineAndCreatesNoFile) {
   Caso k;
   k.parada = tornal_test::stop_message([&] { tornal::leer_calibracion_embalse(k.m, k.ruta("no_existe.cal")); });
   EXPECT_EQ(k.parada, "error");
-  EXPECT_EQ(k.log(), std::vector<std::string>{ACCESO_EMB});
+  EXPECT_EQ(k.log(), (std::vector<std::string>{ACCESO_EMB, "Archivo: " + k.dir.file("no_existe.cal")}));
   EXPECT_FALSE(std::filesystem::exists(k.dir.file("no_existe.cal")));
   EXPECT_EQ(k.m.sim.NUMEMBCALIBRAR, 0);
 }

@@ -112,7 +112,8 @@ TEST(Driver, PartialResultFiles) {
   for (const Caso& k : casos) {
     Corrida r(cadena(1));
     EXPECT_EQ(r.llamar({.cond = k.cond, .emb = k.emb}), "error");
-    EXPECT_EQ(log_lines(r.m), std::vector<std::string>{k.linea});
+    const std::string ruta = r.dir.file(k.cond[0] == 'n' ? k.cond : k.emb);
+    EXPECT_EQ(log_lines(r.m), (std::vector<std::string>{k.linea, "Archivo: " + ruta}));
     EXPECT_EQ(r.lineas_consola().size(), 0u);  // stopped before the titles
   }
 }
