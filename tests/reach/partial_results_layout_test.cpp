@@ -187,7 +187,9 @@ TEST(PartialResultsOfReaches, TheGuidesCountOfConstituentsOnOneLine) {
       tornal::CALCULOCONDUCSUB(m, w, 1, 86400.0, 0.0, 0.0, co, co, 1, 1);
       ASSERT_TRUE(m.sim.archivo_cond_par.close());
       const std::size_t lineas = crlf_lines(dir.read("parcial.csv")).size();
-      if (NC == N) EXPECT_EQ(lineas, 2u) << N << " constituents, oxygen " << oxigeno;
+      if (NC == N) {
+        EXPECT_EQ(lineas, 2u) << N << " constituents, oxygen " << oxigeno;
+      }
       parte = parte || (NC > N && lineas > 2);
     }
   EXPECT_TRUE(parte) << N + 1 << " constituents still take a line a row";
