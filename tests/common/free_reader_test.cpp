@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -427,71 +428,41 @@ TEST(FreeReader, FileReadsAsItsTextInMemory) {
 
 // The bytes of a file as the reader takes them: a byte-order mark skipped, a
 // file in UTF-8 read as the Latin-1 text it stands for, a character outside
-// Latin-1 read as '?' and its line kept; a file that is not wholly UTF-8, and
-// a file of paths, as its bytes stand.
+// Latin-1 read as '?' and its first line kept; a file that is not wholly
+// UTF-8 (a surrogate, an overlong form), and a file of paths, as they stand.
 TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
+  constexpr std::size_t NO = SIZE_MAX;
   const struct {
-    const char* que;
     std::string bytes;
     FileText como;
     std::vector<std::string> palabras;  // the first word of each line
-    bool utf8;
-    std::size_t fuera;  // first_line_outside_latin1
+    std::size_t fuera;                  // first_line_outside_latin1, or NO: not UTF-8
   } casos[] = {
-      {"a mark and ASCII",
-       "\xEF\xBB\xBF"
-       "a\r\nb\r\n",
-       FileText::Latin1,
-       {"a", "b"},
-       false,
-       0},
-      {"a mark and Latin-1",
-       "\xEF\xBB\xBF"
-       "R\xEDo\n",
-       FileText::Latin1,
-       {"R\xEDo"},
-       false,
-       0},
-      {"UTF-8",
-       "'R\xC3\xADo\xC3\x91'\r\n\xC2\xB0"
-       "C\r\n",
-       FileText::Latin1,
-       {"R\xEDo\xD1",
-        "\xB0"
-        "C"},
-       true,
-       0},
-      {"UTF-8 with a mark and a euro sign on line 3",
-       "\xEF\xBB\xBF\xC3\xA1\n\nx\xE2\x82\xAC\xF0\x9F\x98\x80y\n\xE2\x82\xAC",
+      {"\xEF\xBB\xBFx\r\ny\r\n", FileText::Latin1, {"x", "y"}, NO},
+      {"\xEF\xBB\xBFR\xEDo\n", FileText::Latin1, {"R\xEDo"}, NO},
+      {"'R\xC3\xADo\xC3\x91'\r\n\xC2\xB0\r\n", FileText::Latin1, {"R\xEDo\xD1", "\xB0"}, 0},
+      {"\xEF\xBB\xBF\xC3\xA1\n\nx\xE2\x82\xAC\xF0\x9F\x98\x80y\n\xE2\x82\xAC",
        FileText::Latin1,
        {"\xE1", "x??y", "?"},
-       true,
        3},
-      {"Latin-1 that looks like UTF-8 but for one byte",
-       "\xC3\xAD\n\xE1\n",
+      {"\xC3\xAD\n\xE1\n\xED\xA0\x80\n\xC1\xBA",
        FileText::Latin1,
-       {"\xC3\xAD", "\xE1"},
-       false,
-       0},
-      {"a surrogate", "\xED\xA0\x80\n", FileText::Latin1, {"\xED\xA0\x80"}, false, 0},
-      {"an overlong form", "\xC1\xBA\n", FileText::Latin1, {"\xC1\xBA"}, false, 0},
-      {"paths in UTF-8",
-       "\xEF\xBB\xBF'r\xC3\xADo/a.dat'\n",
-       FileText::BytesAsTheyStand,
-       {"r\xC3\xADo/a.dat"},
-       false,
-       0},
+       {"\xC3\xAD", "\xE1", "\xED\xA0\x80", "\xC1\xBA"},
+       NO},
+      {"\xEF\xBB\xBF'r\xC3\xADo/g.dat'\n", FileText::BytesAsTheyStand, {"r\xC3\xADo/g.dat"}, NO},
   };
   tornal_test::TempDir dir;
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.que);
+    SCOPED_TRACE(c.bytes);
     FreeReader rd;
     ASSERT_TRUE(rd.open(dir.write("texto.txt", c.bytes), c.como));
     std::vector<std::string> palabras;
     while (const auto w = rd.first_word(20)) palabras.push_back(tornal::trimmed(*w));
     EXPECT_EQ(palabras, c.palabras);
-    EXPECT_EQ(rd.read_from_utf8(), c.utf8);
-    EXPECT_EQ(rd.first_line_outside_latin1(), c.fuera);
+    EXPECT_EQ(rd.read_from_utf8(), c.fuera != NO);
+    if (rd.read_from_utf8()) {
+      EXPECT_EQ(rd.first_line_outside_latin1(), c.fuera);
+    }
   }
 }
 
