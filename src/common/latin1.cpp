@@ -2,6 +2,8 @@
 #include "common/latin1.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tornal {
 
@@ -78,7 +80,10 @@ bool is_utf8(std::string_view text) {
   bool above_127 = false;
   for (std::size_t i = 0; i < size;) {
     if (p[i] < 0x80) {
-      ++i;
+      // Runs of ASCII, most of a file, are passed over eight bytes at a time.
+      std::uint64_t word = 0;
+      while (i + 8 <= size && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) i += 8;
+      while (i < size && p[i] < 0x80) ++i;
       continue;
     }
     const std::size_t n = utf8_sequence(p + i, size - i);
