@@ -670,21 +670,21 @@ TEST(Robustness, InputsThatUsersMeet) {
   auto en_utf8 = [](const TempDir& d, const std::string& archivo, const std::string& marca = "") {
     d.write(archivo, marca + tornal::utf8(d.read(archivo)));
   };
-  casos.push_back({"every input file in UTF-8, four with a byte-order mark",
-                   [en_utf8](const TempDir& d) {
-                     overlay_inputs(e2e_data("input/basin"), d);
-                     for (const char* f : {"calidad.dat", "aportaciones.dat", "coeficientes.dat", "Criterios.txt"})
-                       en_utf8(d, f);
-                     for (const char* f : {"red.dat", "VekArch.cal", "red.xml", "resultados.dat"})
-                       en_utf8(d, f, "\xEF\xBB\xBF");
-                   },
-                   0,
-                   {UTF8, "Archivo: red.dat", UTF8, "Archivo: calidad.dat", UTF8, "Archivo: aportaciones.dat", UTF8,
-                    "Archivo: coeficientes.dat", UTF8, "Archivo: Criterios.txt", FIN},
-                   [](const TempDir& d) {
-                     compare_run_with_expected(d, "basin");
-                     EXPECT_NE(d.read("console.out").find("Cuenca de ejemplo del río Vega"), std::string::npos);
-                   }});
+  casos.push_back(
+      {"every input file in UTF-8, four with a byte-order mark",
+       [en_utf8](const TempDir& d) {
+         overlay_inputs(e2e_data("input/basin"), d);
+         for (const char* f : {"calidad.dat", "aportaciones.dat", "coeficientes.dat", "Criterios.txt"}) en_utf8(d, f);
+         for (const char* f : {"red.dat", "VekArch.cal", "red.xml", "resultados.dat"}) en_utf8(d, f, "\xEF\xBB\xBF");
+         cambiar(d, "red.xml", "<KELMAR>", "<!-- Cuenca del río Vega -->\n<KELMAR>");
+       },
+       0,
+       {UTF8, "Archivo: red.xml", UTF8, "Archivo: red.dat", UTF8, "Archivo: calidad.dat", UTF8,
+        "Archivo: aportaciones.dat", UTF8, "Archivo: coeficientes.dat", UTF8, "Archivo: Criterios.txt", FIN},
+       [](const TempDir& d) {
+         compare_run_with_expected(d, "basin");
+         EXPECT_NE(d.read("console.out").find("Cuenca de ejemplo del río Vega"), std::string::npos);
+       }});
   casos.push_back({"a reach named Río Medio and a euro sign in the title of red.dat in UTF-8",
                    [en_utf8](const TempDir& d) {
                      overlay_inputs(e2e_data("input/basin"), d);
