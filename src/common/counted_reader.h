@@ -16,6 +16,7 @@
 #include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
+#include "common/text_notes.h"
 
 namespace tornal {
 
@@ -30,9 +31,10 @@ class CountedReader {
   bool open(const std::string& path) { return reader_.open(trimmed(path)); }
 
   // Opens the file at `path`; a failure writes `access_message` and the
-  // path, and stops.
+  // path, and stops. A file in UTF-8 is named in the run log (note_file_text).
   void open(const std::string& path, const char* access_message) {
     if (!open(path)) access_failure(log_, access_message, trimmed(path));
+    note_file_text(log_, path, reader_);
   }
 
   // One record: `items` takes its values from the statement.

@@ -213,7 +213,7 @@ void FreeReader::reserve_text(std::size_t bytes, std::size_t keep) {
   text_ = std::move(block);
 }
 
-bool FreeReader::open(const std::string& path) {
+bool FreeReader::open(const std::string& path, FileText text) {
   if (is_folder(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -232,6 +232,7 @@ bool FreeReader::open(const std::string& path) {
     if (!in) break;
     chunk = std::max<std::size_t>(65536, text_size_);
   }
+  take_text(text);
   index_lines();
   return !in.bad();
 }
@@ -243,6 +244,19 @@ void FreeReader::set_text(const std::string& content) {
   text_size_ = content.size();
   next_line_ = 0;
   index_lines();
+}
+
+void FreeReader::take_text(FileText text) {
+  from_utf8_ = false;
+  line_outside_latin1_ = 0;
+  char* data = text_.get();
+  if (std::string_view(data, text_size_).starts_with(BYTE_ORDER_MARK)) {
+    text_size_ -= BYTE_ORDER_MARK.size();
+    std::memmove(data, data + BYTE_ORDER_MARK.size(), text_size_);
+  }
+  if (text == FileText::BytesAsTheyStand || !is_utf8(std::string_view(data, text_size_))) return;
+  from_utf8_ = true;
+  text_size_ = utf8_to_latin1_in_place(data, text_size_, line_outside_latin1_);
 }
 
 void FreeReader::index_lines() {

@@ -99,11 +99,23 @@ struct TextRelease {
   void operator()(char* block) const noexcept;
 };
 
+// How the bytes of a file are taken once read. A byte-order mark at the
+// start of the file is skipped either way.
+enum class FileText {
+  Latin1,            // a file in UTF-8 (is_utf8) read as the Latin-1 text it stands for
+  BytesAsTheyStand,  // every byte as it stands: paths, as the file system knows them
+};
+
 class FreeReader {
  public:
   FreeReader() = default;
   // Opens an existing file; false when it cannot be opened or read.
-  bool open(const std::string& path);
+  bool open(const std::string& path, FileText text = FileText::Latin1);
+  // Whether the file last opened was in UTF-8 and is read as Latin-1; the
+  // line (counted from 1) of its first character outside Latin-1, read as
+  // '?', 0 when there is none.
+  bool read_from_utf8() const { return from_utf8_; }
+  std::size_t first_line_outside_latin1() const { return line_outside_latin1_; }
   // Reads from a text held in memory.
   void set_text(const std::string& content);
 
@@ -152,6 +164,9 @@ class FreeReader {
     std::size_t begin;
     std::size_t length;
   };
+  // Skips a byte-order mark at the start of text_ and, as `text` says,
+  // reads a text in UTF-8 as Latin-1.
+  void take_text(FileText text);
   // Splits text_ into its lines.
   void index_lines();
   std::string_view line(std::size_t k) const { return {text_.get() + lines_[k].begin, lines_[k].length}; }
@@ -171,6 +186,8 @@ class FreeReader {
   mutable std::vector<unsigned long long> characters_from_;
   mutable std::vector<unsigned long long> values_from_;
   std::string number_;  // a real item spelled for the C library
+  bool from_utf8_ = false;
+  std::size_t line_outside_latin1_ = 0;
 };
 
 // Whether a file exists and can be opened for reading.

@@ -1,6 +1,10 @@
 // Latin-1 texts and their conversions (see latin1.h).
 #include "common/latin1.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace tornal {
 
 std::string latin1(std::string_view utf8_text) {
@@ -37,6 +41,81 @@ std::string latin1(std::string_view utf8_text) {
     static constexpr unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
     out.push_back(code >= kLeast[extra] && code <= 0xFF ? static_cast<char>(code) : '?');
     i += extra + 1;
+  }
+  return out;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `p` (its first byte above
+// 127), 0 when the bytes there are none.
+std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
+  const unsigned char c = p[0];
+  std::size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < n || p[1] < low || p[1] > high) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if ((p[k] & 0xC0u) != 0x80u) return 0;
+  return n;
+}
+
+}  // namespace
+
+bool is_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  bool above_127 = false;
+  for (std::size_t i = 0; i < size;) {
+    if (p[i] < 0x80) {
+      // Runs of ASCII, most of a file, are passed over eight bytes at a time.
+      std::uint64_t word = 0;
+      while (i + 8 <= size && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) i += 8;
+      while (i < size && p[i] < 0x80) ++i;
+      continue;
+    }
+    const std::size_t n = utf8_sequence(p + i, size - i);
+    if (n == 0) return false;
+    above_127 = true;
+    i += n;
+  }
+  return above_127;
+}
+
+std::size_t utf8_to_latin1_in_place(char* text, std::size_t length, std::size_t& first_line_outside) {
+  auto* p = reinterpret_cast<unsigned char*>(text);
+  first_line_outside = 0;
+  std::size_t line = 1;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < length;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      if (c == '\n') ++line;
+      p[out++] = c;
+      ++i;
+      continue;
+    }
+    const std::size_t n = std::max<std::size_t>(utf8_sequence(p + i, length - i), 1);
+    // Two bytes from C2 or C3 spell the characters 80 to FF: Latin-1's.
+    if (n == 2 && c <= 0xC3) {
+      p[out++] = static_cast<unsigned char>(((c & 0x03u) << 6) | (p[i + 1] & 0x3Fu));
+    } else {
+      p[out++] = '?';
+      if (first_line_outside == 0) first_line_outside = line;
+    }
+    i += n;
   }
   return out;
 }

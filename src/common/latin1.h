@@ -15,6 +15,21 @@ std::string latin1(std::string_view utf8);
 // Latin-1 to UTF-8, for the console.
 std::string utf8(std::string_view latin1_text);
 
+// The byte-order mark that a file saved in UTF-8 may open with.
+inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Whether a text is UTF-8 rather than Latin-1: it holds a byte above 127, and
+// every such byte belongs to a well-formed UTF-8 sequence (no overlong form,
+// no surrogate, nothing beyond U+10FFFF). A Latin-1 text of Spanish practically
+// never is: its accented letters stand alone between ASCII bytes.
+bool is_utf8(std::string_view text);
+
+// A UTF-8 text turned into Latin-1 in place, one byte a character, a character
+// outside Latin-1 becoming '?'; the text must pass is_utf8. Returns its new
+// length; `first_line_outside` gets the line (counted from 1) of the first
+// character outside Latin-1, 0 when there is none.
+std::size_t utf8_to_latin1_in_place(char* text, std::size_t length, std::size_t& first_line_outside);
+
 // The text held at a fixed length: cut to `length` bytes or filled with blanks.
 std::string padded(std::string_view text, std::size_t length);
 

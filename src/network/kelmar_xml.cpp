@@ -13,6 +13,7 @@
 #include "common/free_reader.h"
 #include "common/latin1.h"
 #include "common/stop.h"
+#include "common/text_notes.h"
 #include "network/network_file.h"
 
 namespace tornal {
@@ -116,6 +117,7 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML) {
 
   FreeReader rd;
   if (!rd.open(trimmed(PATHARCHIVOKELMARXML))) access_failure(m.log, ERROR_ACCESO_XML, PATHARCHIVOKELMARXML);
+  note_file_text(m.log, PATHARCHIVOKELMARXML, rd);
 
   int NUMAUXACUIFEROS = 0;
   // Created at "<NACU>"; each "<NPCS>" list overwrites it (values that a

@@ -57,7 +57,9 @@ int numero_version(float version) {
 
 void leer_vekarch(Modelo& m) {
   FreeReader rd;
-  if (!rd.open(m.ruta("VekArch.cal"))) stop("Falta el archivo Vekarch.cal");
+  // The paths are taken as their bytes stand, whatever the file's encoding:
+  // the file system knows them so.
+  if (!rd.open(m.ruta("VekArch.cal"), FileText::BytesAsTheyStand)) stop("Falta el archivo Vekarch.cal");
   Configuracion& c = m.conf;
 
   // Record 1: a label and the version; an unreadable version is 1.0.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -17,6 +18,7 @@
 
 namespace {
 
+using tornal::FileText;
 using tornal::FreeReader;
 using tornal::ReadStatus;
 using tornal::Statement;
@@ -421,6 +423,46 @@ TEST(FreeReader, FileReadsAsItsTextInMemory) {
       if (!a || !b) break;
     }
     EXPECT_TRUE(desde_archivo.at_end());
+  }
+}
+
+// The bytes of a file as the reader takes them: a byte-order mark skipped, a
+// file in UTF-8 read as the Latin-1 text it stands for, a character outside
+// Latin-1 read as '?' and its first line kept; a file that is not wholly
+// UTF-8 (a surrogate, an overlong form), and a file of paths, as they stand.
+TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
+  constexpr std::size_t NO = SIZE_MAX;
+  const struct {
+    std::string bytes;
+    FileText como;
+    std::vector<std::string> palabras;  // the first word of each line
+    std::size_t fuera;                  // first_line_outside_latin1, or NO: not UTF-8
+  } casos[] = {
+      {"\xEF\xBB\xBFx\r\ny\r\n", FileText::Latin1, {"x", "y"}, NO},
+      {"\xEF\xBB\xBFR\xEDo\n", FileText::Latin1, {"R\xEDo"}, NO},
+      {"'R\xC3\xADo\xC3\x91'\r\n\xC2\xB0\r\n", FileText::Latin1, {"R\xEDo\xD1", "\xB0"}, 0},
+      {"\xEF\xBB\xBF\xC3\xA1\n\nx\xE2\x82\xAC\xF0\x9F\x98\x80y\n\xE2\x82\xAC",
+       FileText::Latin1,
+       {"\xE1", "x??y", "?"},
+       3},
+      {"\xC3\xAD\n\xE1\n\xED\xA0\x80\n\xC1\xBA",
+       FileText::Latin1,
+       {"\xC3\xAD", "\xE1", "\xED\xA0\x80", "\xC1\xBA"},
+       NO},
+      {"\xEF\xBB\xBF'r\xC3\xADo/g.dat'\n", FileText::BytesAsTheyStand, {"r\xC3\xADo/g.dat"}, NO},
+  };
+  tornal_test::TempDir dir;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.bytes);
+    FreeReader rd;
+    ASSERT_TRUE(rd.open(dir.write("texto.txt", c.bytes), c.como));
+    std::vector<std::string> palabras;
+    while (const auto w = rd.first_word(20)) palabras.push_back(tornal::trimmed(*w));
+    EXPECT_EQ(palabras, c.palabras);
+    EXPECT_EQ(rd.read_from_utf8(), c.fuera != NO);
+    if (rd.read_from_utf8()) {
+      EXPECT_EQ(rd.first_line_outside_latin1(), c.fuera);
+    }
   }
 }
 

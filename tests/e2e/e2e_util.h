@@ -122,7 +122,8 @@ inline void copy_example(const std::string& name, const TempDir& dir) {
   const std::string origen = std::string(TORNAL_EXAMPLES) + "/" + name;
   std::vector<std::string> entradas = l.fijos;
   tornal::FreeReader rd;
-  if (!rd.open(origen + "/VekArch.cal")) throw std::runtime_error(origen + "/VekArch.cal cannot be read");
+  if (!rd.open(origen + "/VekArch.cal", tornal::FileText::BytesAsTheyStand))
+    throw std::runtime_error(origen + "/VekArch.cal cannot be read");
   const int ultimo = *std::max_element(l.registros.begin(), l.registros.end());
   for (int r = 1; r <= ultimo; ++r) {
     tornal::Statement st = rd.statement();

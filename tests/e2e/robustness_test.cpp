@@ -742,6 +742,53 @@ TEST(Robustness, InputsThatUsersMeet) {
                      EXPECT_GE(vistos, 2);
                    }});
 
+  // Input files saved in UTF-8 by a modern editor, some with a byte-order
+  // mark: read as the same files in Latin-1, each named once in the run log.
+  const std::string UTF8 = "Archivo en UTF-8: se lee como Latin-1";
+  auto en_utf8 = [](const TempDir& d, const std::string& archivo, const std::string& marca = "") {
+    d.write(archivo, marca + tornal::utf8(d.read(archivo)));
+  };
+  casos.push_back(
+      {"every input file in UTF-8, four with a byte-order mark",
+       [en_utf8](const TempDir& d) {
+         overlay_inputs(e2e_data("input/basin"), d);
+         for (const char* f : {"calidad.dat", "aportaciones.dat", "coeficientes.dat", "Criterios.txt"}) en_utf8(d, f);
+         for (const char* f : {"red.dat", "VekArch.cal", "red.xml", "resultados.dat"}) en_utf8(d, f, "\xEF\xBB\xBF");
+         cambiar(d, "red.xml", "<KELMAR>", "<!-- Cuenca del río Vega -->\n<KELMAR>");
+       },
+       0,
+       {UTF8, "Archivo: red.xml", UTF8, "Archivo: red.dat", UTF8, "Archivo: calidad.dat", UTF8,
+        "Archivo: aportaciones.dat", UTF8, "Archivo: coeficientes.dat", UTF8, "Archivo: Criterios.txt", FIN},
+       [](const TempDir& d) {
+         compare_run_with_expected(d, "basin");
+         EXPECT_NE(d.read("console.out").find("Cuenca de ejemplo del río Vega"), std::string::npos);
+       }});
+  casos.push_back({"a reach named Río Medio and a euro sign in the title of red.dat in UTF-8",
+                   [en_utf8](const TempDir& d) {
+                     overlay_inputs(e2e_data("input/basin"), d);
+                     cambiar(d, "red.dat", "'Rio Medio'", "'R\xEDo Medio'");
+                     en_utf8(d, "red.dat");
+                     cambiar(d, "red.dat", "Vega'", "Vega €'");
+                   },
+                   0,
+                   {UTF8, "Archivo: red.dat", "Carácter fuera de Latin-1: se lee como ?", "Archivo: red.dat",
+                    "Línea:           1", FIN},
+                   [](const TempDir& d) {
+                     for (const char* f : {"graficos.txt", "Criterios.csv", "TablaCal.dir"}) {
+                       EXPECT_NE(d.read(f).find("R\xEDo Medio"), std::string::npos) << f;
+                       EXPECT_EQ(d.read(f).find("\xC3"), std::string::npos) << f;
+                     }
+                   }});
+  // The paths of VekArch.cal are the file system's bytes, whatever its encoding.
+  casos.push_back({"a path in UTF-8 in VekArch.cal",
+                   [](const TempDir& d) {
+                     std::filesystem::rename(d.file("calidad.dat"), d.file("calidad_río.dat"));
+                     poner_linea(d, "VekArch.cal", 6, "'calidad_río.dat'");
+                   },
+                   0,
+                   {"Lectura de archivos de calidad realizada con éxito", FIN},
+                   {}});
+
   correr_tabla(casos);
 }
 
