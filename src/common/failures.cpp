@@ -19,4 +19,10 @@ void read_failure(RunLog& log, const char* message, const char* label, long coun
   stop("error");
 }
 
+void decimal_comma_note(RunLog& log, const std::string& path, long long line) {
+  log.write({"Coma entre dos cifras: se leen como dos valores"});
+  log.write({"Archivo: ", path});
+  log.write({"Línea:", line});
+}
+
 }  // namespace tornal

@@ -4,11 +4,18 @@
 // stop the run with "error".
 #pragma once
 
+#include <string>
+
 #include "common/free_writer.h"
 
 namespace tornal {
 
 [[noreturn]] void access_failure(RunLog& log, const char* message);
 [[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter);
+
+// The note of the first comma between two digits that a read of the file at
+// `path` took as a separator ("0,25" read as 0 and 25): three lines, the
+// note, the file and its line (counted from 1); the run goes on.
+void decimal_comma_note(RunLog& log, const std::string& path, long long line);
 
 }  // namespace tornal

@@ -115,7 +115,10 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML) {
   r.INDMODELOOPTIM = false;
 
   FreeReader rd;
-  if (!rd.open(trimmed(PATHARCHIVOKELMARXML))) access_failure(m.log, ERROR_ACCESO_XML);
+  const std::string ruta = trimmed(PATHARCHIVOKELMARXML);
+  rd.on_decimal_comma(
+      [&m, ruta](std::size_t linea) { decimal_comma_note(m.log, ruta, static_cast<long long>(linea) + 1); });
+  if (!rd.open(ruta)) access_failure(m.log, ERROR_ACCESO_XML);
 
   int NUMAUXACUIFEROS = 0;
   // Created at "<NACU>"; each "<NPCS>" list overwrites it (values that a

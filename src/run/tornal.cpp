@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/stop.h"
 #include "common/text_lengths.h"
@@ -57,8 +58,10 @@ int numero_version(float version) {
 
 void leer_vekarch(Modelo& m) {
   FreeReader rd;
-  if (!rd.open(m.ruta("VekArch.cal"))) stop("Falta el archivo Vekarch.cal");
   Configuracion& c = m.conf;
+  c.linea_coma_decimal = 0;
+  rd.on_decimal_comma([&c](std::size_t linea) { c.linea_coma_decimal = static_cast<long long>(linea) + 1; });
+  if (!rd.open(m.ruta("VekArch.cal"))) stop("Falta el archivo Vekarch.cal");
 
   // Record 1: a label and the version; an unreadable version is 1.0.
   std::string etiqueta = blanks(7);
@@ -114,6 +117,7 @@ void abrir_registro(Modelo& m) {
   m.log.write({"Hora:  "});
   m.log.write({padded(hora, 11)});
   m.log.write({"Numero de versio:", m.conf.NUMVERSIONAUX});
+  if (m.conf.linea_coma_decimal > 0) decimal_comma_note(m.log, m.ruta("VekArch.cal"), m.conf.linea_coma_decimal);
 }
 
 void con_registro(Modelo& m, const std::function<void()>& fases) {
