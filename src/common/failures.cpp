@@ -25,4 +25,10 @@ void decimal_comma_note(RunLog& log, const std::string& path, long long line) {
   log.write({"Línea:", line});
 }
 
+void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line) {
+  log.write({"Sección desconocida: ", tag});
+  log.write({"Archivo: ", path});
+  log.write({"Línea:", line});
+}
+
 }  // namespace tornal

@@ -499,6 +499,17 @@ void Statement::number_taken() {
   if (reader_.decimal_comma_note_) reader_.decimal_comma_note_(line_);
 }
 
+bool Statement::value_left_on_line() const {
+  if (!more()) return false;
+  if (repeat_left_ > 0) return !repeat_token_.null;
+  if (line_ >= reader_.lines_.size()) return false;
+  for (const char c : reader_.line(line_).substr(col_)) {
+    if (c == '/') return false;
+    if (!is_blank(c) && c != ',') return true;
+  }
+  return false;
+}
+
 bool Statement::next(Token& token) {
   touched_ = true;
   comma_between_digits_ = false;

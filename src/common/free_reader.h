@@ -63,6 +63,10 @@ class Statement {
   // Whether further items may still be read: no error, end of file or slash
   // has ended the statement.
   bool more() const { return status_ == ReadStatus::Ok && !slash_ && !finished_; }
+  // Whether the statement, still open, leaves unread a value on the line
+  // under the cursor (or copies of a repeat count): an item other than a
+  // null one before any slash.
+  bool value_left_on_line() const;
   // Ends the statement; returns its outcome. May be called more than once.
   ReadStatus finish();
 

@@ -471,16 +471,31 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
     t.erase(t.find(" 504\n"), 4);
     return t;
   };
+  // Row 3 with "302,5": one value more than its columns, its last dropped.
+  const auto con_coma = [](long filas) {
+    std::string t = tabla(filas, 4);
+    t.insert(t.find("302 ") + 3, ",5");
+    return t;
+  };
+  // Row 3 wrapped, with a value more on its second line.
+  const auto con_valor_de_mas_partida = [](long filas) {
+    std::string t = tabla(filas, 4, true);
+    t.insert(t.find("304\n") + 3, " 9");
+    return t;
+  };
   const struct {
     const char* caso;
     std::string contenido;
     long corta;  // the row one value short, 0 for none
     const char* parada;
-    long linea;  // the line named, 0 for no note
+    long linea;      // the line named, 0 for no note
+    long larga = 0;  // the row whose second value has a decimal comma (its line too), 0 for none
   } casos[] = {
       {"a short row in a longer file", con_fila_corta(24), 5, "", 6},
       {"a short row in a file of the run's rows", con_fila_corta(12), 5, "error", 6},
       {"a file wrapped throughout, longer than the run", tabla(24, 4, true), 0, "", 0},
+      {"a decimal comma makes row 3 one value long", con_coma(12), 0, "", 0, 3},
+      {"a long row in a file wrapped throughout", con_valor_de_mas_partida(12), 0, "", 0},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -497,12 +512,22 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
       esperado = {tornal::latin1("Fila del archivo de resultados de Kelmar que sigue en una línea posterior"),
                   "Archivo: " + t.dir.file("resultados.dat"), fila, tornal::latin1("Línea:") + linea};
     }
+    if (c.larga > 0) {
+      const std::string ruta = t.dir.file("resultados.dat");
+      esperado = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores", ruta, c.larga);
+      char fila[32];
+      std::snprintf(fila, sizeof fila, "Fila:%12ld", c.larga);
+      const std::vector<std::string> nota = tornal_test::note_lines(
+          "Fila del archivo de resultados de Kelmar con más valores que columnas", ruta, c.larga);
+      esperado.insert(esperado.end(), {nota[0], nota[1], fila, nota[2]});
+    }
     if (*c.parada == '\0') {
       esperado.push_back(EXITO);
       for (int mes = 1; mes <= 12; ++mes) {
-        const double valor = c.corta == 0 || mes < c.corta ? codigo(mes, 4)
-                             : mes == c.corta              ? codigo(mes + 1, 1)
-                                                           : codigo(mes + 1, 4);
+        const double valor = mes == c.larga                  ? codigo(mes, 3)
+                             : c.corta == 0 || mes < c.corta ? codigo(mes, 4)
+                             : mes == c.corta                ? codigo(mes + 1, 1)
+                                                             : codigo(mes + 1, 4);
         EXPECT_DOUBLE_EQ(r.QAPO(1, mes, 1), valor) << "mes " << mes;
       }
     } else {
