@@ -568,6 +568,12 @@ TEST(Robustness, InputsThatUsersMeet) {
                     "Fila del archivo de resultados de Kelmar con más valores que columnas", "Archivo: resultados.dat",
                     linea("Fila:", 3), linea("Línea:", 3), FIN},
                    {}});
+  casos.push_back({"a decimal comma in the version of VekArch.cal",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 1, "VERSION 1,4"); },
+                   1,
+                   {"Numero de versio:  1.00000000", COMA, "Archivo: VekArch.cal", linea("Línea:", 1),
+                    "Error en la lectura del archivo de coeficientes"},
+                   {}});
   casos.push_back({"a misspelled tag in the coefficients file",
                    [](const TempDir& d) {
                      cambiar(d, "coeficientes.dat", "<CTELIMITACIONNUTRIENTES>", "<CTELIMITACIONUTRIENTES>");
