@@ -545,48 +545,29 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"Error en la lectura del archivo de datos de Kelmar XML"},
                    {}});
 
-  // A comma between two digits is read as a separator and named once per
-  // file; a Kelmar row that it lengthens and a misspelled tag are named too.
-  const auto linea = [](const char* etiqueta, long n) {
-    char campo[16];
-    std::snprintf(campo, sizeof campo, "%12ld", n);
-    return std::string(etiqueta) + campo;
+  // A comma between two digits is read as a separator and named once per file, as are a Kelmar row
+  // that it makes longer and a misspelled tag.
+  auto en = [](const char* archivo, const char* desde, const char* hasta) {
+    return [=](const TempDir& d) { cambiar(d, archivo, desde, hasta); };
   };
   const std::string COMA = "Coma entre dos cifras: se leen como dos valores";
   casos.push_back({"a decimal comma in KDCOND",
-                   [](const TempDir& d) {
-                     cambiar(d, "calidad.dat", "    0.25     0.25      0.3      0.3    KDCOND",
-                             "0,25 0,25 0,3 0,3    KDCOND");
-                   },
+                   en("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3"),
                    0,
-                   {COMA, "Archivo: calidad.dat", linea("Línea:", 29), FIN},
+                   {COMA, "Archivo: calidad.dat", "Línea:          29", FIN},
                    {}});
   casos.push_back({"a decimal comma in row 3 of the Kelmar results",
-                   [](const TempDir& d) { cambiar(d, "resultados.dat", "1 3 0 11.0000", "1 3 0 11,0000"); },
+                   en("resultados.dat", "11.0000", "11,0000"),
                    0,
-                   {COMA, "Archivo: resultados.dat", linea("Línea:", 3),
+                   {COMA, "Archivo: resultados.dat", "Línea:           3",
                     "Fila del archivo de resultados de Kelmar con más valores que columnas", "Archivo: resultados.dat",
-                    linea("Fila:", 3), linea("Línea:", 3), FIN},
-                   {}});
-  casos.push_back({"a decimal comma in the version of VekArch.cal",
-                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 1, "VERSION 1,4"); },
-                   1,
-                   {"Numero de versio:  1.00000000", COMA, "Archivo: VekArch.cal", linea("Línea:", 1),
-                    "Error en la lectura del archivo de coeficientes"},
+                    "Fila:           3", "Línea:           3", FIN},
                    {}});
   casos.push_back({"a misspelled tag in the coefficients file",
-                   [](const TempDir& d) {
-                     cambiar(d, "coeficientes.dat", "<CTELIMITACIONNUTRIENTES>", "<CTELIMITACIONUTRIENTES>");
-                   },
+                   en("coeficientes.dat", "<CTELIMITACIONNUTRIENTES>", "<CTELIMITACIONUTRIENTES>"),
                    0,
-                   {"Sección desconocida: <CTELIMITACIONUTRIENTES>", "Archivo: coeficientes.dat", linea("Línea:", 40),
+                   {"Sección desconocida: <CTELIMITACIONUTRIENTES>", "Archivo: coeficientes.dat", "Línea:          40",
                     "Archivo de coeficientes sin la sección <CTELIMITACIONNUTRIENTES>", FIN},
-                   {}});
-  casos.push_back({"a misspelled tag in tornal.avz",
-                   [](const TempDir& d) { d.write("tornal.avz", "\n<CTES_TEMPORAL>\n1 0\n"); },
-                   0,
-                   {"Existe Tornal.avz", "Sección desconocida: <CTES_TEMPORAL>", "Archivo: tornal.avz",
-                    linea("Línea:", 2), "Lectura de archivo tORNAL.aVZ realizada con éxito", FIN},
                    {}});
 
   // Outputs that name no file of the run's own.

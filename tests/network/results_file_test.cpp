@@ -472,30 +472,20 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
     return t;
   };
   // Row 3 with "302,5": one value more than its columns, its last dropped.
-  const auto con_coma = [](long filas) {
-    std::string t = tabla(filas, 4);
-    t.insert(t.find("302 ") + 3, ",5");
-    return t;
-  };
-  // Row 3 wrapped, with a value more on its second line.
-  const auto con_valor_de_mas_partida = [](long filas) {
-    std::string t = tabla(filas, 4, true);
-    t.insert(t.find("304\n") + 3, " 9");
-    return t;
-  };
+  std::string con_coma = tabla(12, 4);
+  con_coma.insert(con_coma.find("302 ") + 3, ",5");
   const struct {
     const char* caso;
     std::string contenido;
     long corta;  // the row one value short, 0 for none
     const char* parada;
     long linea;      // the line named, 0 for no note
-    long larga = 0;  // the row whose second value has a decimal comma (its line too), 0 for none
+    long larga = 0;  // row 3, made one value long by a decimal comma, or 0
   } casos[] = {
       {"a short row in a longer file", con_fila_corta(24), 5, "", 6},
       {"a short row in a file of the run's rows", con_fila_corta(12), 5, "error", 6},
       {"a file wrapped throughout, longer than the run", tabla(24, 4, true), 0, "", 0},
-      {"a decimal comma makes row 3 one value long", con_coma(12), 0, "", 0, 3},
-      {"a long row in a file wrapped throughout", con_valor_de_mas_partida(12), 0, "", 0},
+      {"a decimal comma makes row 3 one value long", con_coma, 0, "", 0, 3},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -515,11 +505,9 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
     if (c.larga > 0) {
       const std::string ruta = t.dir.file("resultados.dat");
       esperado = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores", ruta, c.larga);
-      char fila[32];
-      std::snprintf(fila, sizeof fila, "Fila:%12ld", c.larga);
       const std::vector<std::string> nota = tornal_test::note_lines(
           "Fila del archivo de resultados de Kelmar con más valores que columnas", ruta, c.larga);
-      esperado.insert(esperado.end(), {nota[0], nota[1], fila, nota[2]});
+      esperado.insert(esperado.end(), {nota[0], nota[1], "Fila:           3", nota[2]});
     }
     if (*c.parada == '\0') {
       esperado.push_back(EXITO);

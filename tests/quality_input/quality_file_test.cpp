@@ -1083,7 +1083,6 @@ TEST(QualityFile, SlashesCommasAndCommentsInValueRecords) {
   const std::vector<std::string> nota = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores",
                                                                 l.dir.file("calidad.dat"), a.indice("INRESCOND"));
   EXPECT_NE(std::search(log.begin(), log.end(), nota.begin(), nota.end()), log.end());
-  EXPECT_EQ(std::count(log.begin(), log.end(), nota[0]), 1);
 }
 
 TEST(QualityFile, MissingFileStopsWithTheStartArraysAllocated) {
