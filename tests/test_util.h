@@ -115,6 +115,15 @@ inline std::vector<std::string> read_error_lines(const std::string& message, con
   return {message, label, buf};
 }
 
+// The three lines of a reader's note that names a file and its line: the
+// note (UTF-8 in the sources), "Archivo: " and the path, "Línea:" and the
+// line in a field of 12.
+inline std::vector<std::string> note_lines(const std::string& note, const std::string& path, long line) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%12ld", line);
+  return {tornal::latin1(note), "Archivo: " + path, tornal::latin1("Línea:") + buf};
+}
+
 // The lines of a file written with CR LF line ends, without the leading blank
 // of free-format lines removed; `crlf` tells whether every line had CR LF
 // (without it, a line that has not is a failure of the test).

@@ -27,8 +27,15 @@ class CountedReader {
       : log_(log), read_message_(read_message), counter_label_(counter_label), counter_(first) {}
 
   // Opens the file at `path` (trailing blanks are no part of it); the
-  // caller reports a failure, each file with its own message.
-  bool open(const std::string& path) { return reader_.open(trimmed(path)); }
+  // caller reports a failure, each file with its own message. The first
+  // comma between two digits that a record takes as a separator is noted in
+  // the run log with the file and its line.
+  bool open(const std::string& path) {
+    std::string file = trimmed(path);
+    reader_.on_decimal_comma(
+        [&log = log_, file](std::size_t line) { decimal_comma_note(log, file, static_cast<long long>(line) + 1); });
+    return reader_.open(file);
+  }
 
   // Opens the file at `path`; a failure writes `access_message` and the
   // path, and stops. A file in UTF-8 is named in the run log (note_file_text).

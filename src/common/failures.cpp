@@ -23,4 +23,16 @@ void read_failure(RunLog& log, const char* message, const char* label, long coun
 
 void file_line(RunLog& log, const std::string& path) { log.write({"Archivo: ", trimmed(path)}); }
 
+void decimal_comma_note(RunLog& log, const std::string& path, long long line) {
+  log.write({"Coma entre dos cifras: se leen como dos valores"});
+  file_line(log, path);
+  log.write({"Línea:", line});
+}
+
+void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line) {
+  log.write({"Sección desconocida: ", tag});
+  file_line(log, path);
+  log.write({"Línea:", line});
+}
+
 }  // namespace tornal

@@ -1,7 +1,9 @@
 // The two failures every reader of the system reports the same way: a file
 // that cannot be opened (the message, then "Archivo:" and the path as it was
 // tried) and a read error (the message, the counter's label and the counter,
-// each on its own line); both stop the run with "error".
+// each on its own line); both stop the run with "error". Then the notes that
+// readers write alike about a file that reads but may not say what its user
+// meant.
 #pragma once
 
 #include <string>
@@ -16,5 +18,15 @@ namespace tornal {
 // The line that names a file in the run log: "Archivo: " and the path
 // without its trailing blanks, as the run opens it.
 void file_line(RunLog& log, const std::string& path);
+
+// The note of the first comma between two digits that a read of the file at
+// `path` took as a separator ("0,25" read as 0 and 25): three lines, the
+// note, the file and its line (counted from 1); the run goes on.
+void decimal_comma_note(RunLog& log, const std::string& path, long long line);
+
+// The note of a tag line (its first word starting with "<") that names no
+// section the file knows: the tag, the file and its line (counted from 1);
+// the line is passed over.
+void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line);
 
 }  // namespace tornal

@@ -23,6 +23,18 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_word(char c) { return is_blank(c) || c == ',' || c == '/'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the comma at `comma` stands between two digits, with no point in
+// the word on either side of it: "0,25", not "0.5,2".
+bool between_digits(std::string_view line, std::size_t comma) {
+  if (comma == 0 || comma + 1 >= line.size() || !is_digit(line[comma - 1]) || !is_digit(line[comma + 1])) return false;
+  std::size_t begin = comma;
+  while (begin > 0 && !ends_word(line[begin - 1])) --begin;
+  std::size_t end = comma + 1;
+  while (end < line.size() && !ends_word(line[end])) ++end;
+  return line.substr(begin, comma - begin).find('.') == std::string_view::npos &&
+         line.substr(comma + 1, end - comma - 1).find('.') == std::string_view::npos;
+}
+
 // An integer item: an optional sign and digits, inside 32 bits.
 bool parse_integer(std::string_view s, int& value) {
   std::size_t i = 0;
@@ -263,6 +275,7 @@ void FreeReader::index_lines() {
   lines_.clear();
   characters_from_.clear();
   values_from_.clear();
+  decimal_comma_met_ = false;
   const char* data = text_.get();
   const std::size_t size = text_size_;
   std::size_t start = 0;
@@ -420,6 +433,7 @@ bool Statement::after_value(bool quoted) {
   while (col_ < line.size() && is_blank(line[col_])) ++col_;
   comma_pending_ = true;
   if (col_ < line.size() && line[col_] == ',') {
+    comma_between_digits_ = !quoted && between_digits(line, col_);
     ++col_;
     comma_pending_ = false;
   }
@@ -491,8 +505,28 @@ bool Statement::scan(Token& token) {
   }
 }
 
+void Statement::number_taken() {
+  if (!comma_between_digits_) return;
+  comma_between_digits_ = false;
+  if (reader_.decimal_comma_met_) return;
+  reader_.decimal_comma_met_ = true;
+  if (reader_.decimal_comma_note_) reader_.decimal_comma_note_(line_);
+}
+
+bool Statement::value_left_on_line() const {
+  if (!more()) return false;
+  if (repeat_left_ > 0) return !repeat_token_.null;
+  if (line_ >= reader_.lines_.size()) return false;
+  for (const char c : reader_.line(line_).substr(col_)) {
+    if (c == '/') return false;
+    if (!is_blank(c) && c != ',') return true;
+  }
+  return false;
+}
+
 bool Statement::next(Token& token) {
   touched_ = true;
+  comma_between_digits_ = false;
   if (finished_ || status_ != ReadStatus::Ok || slash_) return false;
   if (repeat_left_ > 0) {
     --repeat_left_;
@@ -504,7 +538,9 @@ bool Statement::next(Token& token) {
 
 Statement& Statement::integer(int& value) {
   Token t;
-  if (!next(t) || t.null) return *this;
+  if (!next(t)) return *this;
+  number_taken();
+  if (t.null) return *this;
   int v = 0;
   if (t.quoted || !parse_integer(t.text, v)) {
     status_ = ReadStatus::Error;
@@ -518,6 +554,7 @@ long long Statement::integers(int& value, bool& null, long long most) {
   null = false;
   Token t;
   if (most <= 0 || !next(t)) return 0;
+  number_taken();
   const long long copies = std::min<long long>(repeat_left_, most - 1);
   repeat_left_ -= copies;
   if (t.null) {
@@ -546,6 +583,7 @@ bool Statement::plain_word(std::string_view& word) {
   if (start >= line.size()) return false;
   const char c = line[start];
   if (c == ',' || c == '/' || c == '\'' || c == '"') return false;
+  comma_between_digits_ = false;
   std::size_t end = start;
   for (; end < line.size() && !ends_word(line[end]); ++end)
     if (line[end] == '*') return false;
@@ -566,6 +604,7 @@ Statement& Statement::real(double& value) {
     }
     word = t.text;
   }
+  number_taken();
   RealItem r;
   if (!scan_real(word, r)) {
     status_ = ReadStatus::Error;
@@ -584,7 +623,9 @@ Statement& Statement::real(double& value) {
 
 Statement& Statement::real(float& value) {
   Token t;
-  if (!next(t) || t.null) return *this;
+  if (!next(t)) return *this;
+  number_taken();
+  if (t.null) return *this;
   RealItem r;
   if (t.quoted || !scan_real(t.text, r)) {
     status_ = ReadStatus::Error;

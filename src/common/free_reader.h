@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ class Statement {
   // Whether further items may still be read: no error, end of file or slash
   // has ended the statement.
   bool more() const { return status_ == ReadStatus::Ok && !slash_ && !finished_; }
+  // Whether the statement, still open, leaves unread a value on the line
+  // under the cursor (or copies of a repeat count): an item other than a
+  // null one before any slash.
+  bool value_left_on_line() const;
   // Ends the statement; returns its outcome. May be called more than once.
   ReadStatus finish();
 
@@ -79,13 +84,17 @@ class Statement {
   bool scan(Token& token);
   bool read_quoted(Token& token);
   bool after_value(bool quoted);
+  // A number has been taken: tells the reader when its separator was a
+  // comma between two digits.
+  void number_taken();
 
   FreeReader& reader_;
   std::size_t line_;
   std::size_t col_ = 0;
   bool touched_ = false;  // an item was asked for, so lines were scanned
   bool slash_ = false;
-  bool comma_pending_ = false;  // the last value's separator has had no comma yet
+  bool comma_pending_ = false;         // the last value's separator has had no comma yet
+  bool comma_between_digits_ = false;  // the last value's separator: "0,25"
   bool finished_ = false;
   long repeat_left_ = 0;
   Token repeat_token_;
@@ -157,6 +166,13 @@ class FreeReader {
   // counts cannot make a list beyond that bound.
   bool can_hold(long long values) const;
 
+  // Called once per text read, with its line (counted from 0), at the first
+  // comma that a statement takes as the separator after a number where the
+  // comma stands between two digits, with no blank beside it and no point in
+  // the number on either side ("0,25", "11,0000", "1,2,3"): most likely a
+  // decimal comma, read as two values as ever.
+  void on_decimal_comma(std::function<void(std::size_t)> note) { decimal_comma_note_ = std::move(note); }
+
  private:
   friend class Statement;
   // Where each line lies in text_, its line end (LF or CR LF) left out.
@@ -188,6 +204,8 @@ class FreeReader {
   std::string number_;  // a real item spelled for the C library
   bool from_utf8_ = false;
   std::size_t line_outside_latin1_ = 0;
+  std::function<void(std::size_t)> decimal_comma_note_;
+  bool decimal_comma_met_ = false;
 };
 
 // Whether a file exists and can be opened for reading.

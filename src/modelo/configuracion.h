@@ -28,6 +28,9 @@ struct Configuracion {
   std::string PATHARCHIVO22 = blanks(LONGRUTA);         // record 18: calibration of one reservoir
   std::string ARCHIVOLOG = blanks(LONGRUTA);            // record 20: run log
   int VALORREGISTRO22 = 0;                              // record 22: stored, used by nothing
+  // The line (from 1) of the first comma between two digits that the reading
+  // took as a separator, named once the run log is open; 0: none.
+  long long linea_coma_decimal = 0;
 };
 
 }  // namespace tornal

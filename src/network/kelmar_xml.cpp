@@ -116,8 +116,11 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML) {
   r.INDMODELOOPTIM = false;
 
   FreeReader rd;
-  if (!rd.open(trimmed(PATHARCHIVOKELMARXML))) access_failure(m.log, ERROR_ACCESO_XML, PATHARCHIVOKELMARXML);
-  note_file_text(m.log, PATHARCHIVOKELMARXML, rd);
+  const std::string ruta = trimmed(PATHARCHIVOKELMARXML);
+  rd.on_decimal_comma(
+      [&m, ruta](std::size_t linea) { decimal_comma_note(m.log, ruta, static_cast<long long>(linea) + 1); });
+  if (!rd.open(ruta)) access_failure(m.log, ERROR_ACCESO_XML, ruta);
+  note_file_text(m.log, ruta, rd);
 
   int NUMAUXACUIFEROS = 0;
   // Created at "<NACU>"; each "<NPCS>" list overwrites it (values that a

@@ -137,11 +137,13 @@ Fila medir_fila(const std::vector<Bloque>& bloques) {
 struct LineasFila {
   std::size_t primera = 0;
   std::size_t ultima = 0;
+  bool sobran = false;  // values after the row's last column on its last line
 };
 
 // Reads one row with one statement: the values kept into FILA, the rest, up to
 // the end of the row or a slash, read and dropped. Counts the row; returns the
-// lines it stands on.
+// lines it stands on, and whether its last line holds values beyond its
+// columns, which are left unread.
 LineasFila leer_fila(CountedReader& f, Fila& fila) {
   LineasFila lineas;
   f.record([&](Statement& st) {
@@ -152,6 +154,7 @@ LineasFila leer_fila(CountedReader& f, Fila& fila) {
     double resto = 0.0;
     for (long c = fila.NGUARDADAS + 1; c <= fila.NCOL && st.more(); ++c) st.real(resto);
     lineas.ultima = st.line() + 1;
+    lineas.sobran = st.value_left_on_line();
   });
   return lineas;
 }
@@ -163,19 +166,36 @@ LineasFila leer_fila(CountedReader& f, Fila& fila) {
 // at a width that only some of its rows reach would otherwise fill the log.
 // A file whose first row already goes over several lines is wrapped
 // throughout and draws no note.
+// A row on one line that holds more values than its columns, in such a
+// file, is named the same way, the first one only: a value split in two by a
+// decimal comma shifts the rest of its row. The values left on the last line
+// of a row that runs on are those of the next row.
 struct FilasPartidas {
-  bool una_linea = false;  // the first row stands on one line
-  bool avisada = false;    // a row has been named
+  bool una_linea = false;         // the first row stands on one line
+  bool avisada = false;           // a row has been named
+  bool avisada_sobrante = false;  // a row with values beyond its columns has been named
 
   void fila_leida(Modelo& m, const std::string& PATHARCHIVO2, long numero, const LineasFila& lineas) {
     const bool partida = lineas.ultima > lineas.primera;
     if (numero == 1) una_linea = !partida;
-    if (!partida || !una_linea || avisada) return;
-    avisada = true;
-    m.log.write({"Fila del archivo de resultados de Kelmar que sigue en una línea posterior"});
+    if (!una_linea) return;
+    if (partida && !avisada) {
+      avisada = true;
+      nombrar(m, "Fila del archivo de resultados de Kelmar que sigue en una línea posterior", PATHARCHIVO2, numero,
+              lineas.primera);
+    }
+    if (lineas.sobran && !partida && !avisada_sobrante) {
+      avisada_sobrante = true;
+      nombrar(m, "Fila del archivo de resultados de Kelmar con más valores que columnas", PATHARCHIVO2, numero,
+              lineas.primera);
+    }
+  }
+
+  static void nombrar(Modelo& m, const char* nota, const std::string& PATHARCHIVO2, long numero, std::size_t linea) {
+    m.log.write({nota});
     m.log.write({"Archivo: ", trimmed(PATHARCHIVO2)});
     m.log.write({"Fila:", numero});
-    m.log.write({"Línea:", static_cast<long long>(lineas.primera)});
+    m.log.write({"Línea:", static_cast<long long>(linea)});
   }
 };
 
@@ -275,7 +295,8 @@ void reunir_qconducc(Red& r, long NANYOS) {
 // success line to the run log, or stops with "error" after the access or read
 // failure lines. A file that ends before its 12 x NUMANYOS rows, or inside a
 // row, is reported like a read error of that row. The first row that ends on a
-// later line than it began, where the first row stands on one line, is named
+// later line than it began, and the first row whose last line holds more
+// values than its columns, where the first row stands on one line, are named
 // in the run log (file, row, line); the values read are the same.
 void LEERARCHRESSUB(Modelo& m, const std::string& PATHARCHIVO2) {
   Red& r = m.red;

@@ -23,6 +23,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/counted_reader.h"
@@ -246,7 +248,7 @@ constexpr Seccion SECCIONES[] = {
 
 class LectorCoeficientes {
  public:
-  LectorCoeficientes(Modelo& m, CountedReader& f) : m_(m), c_(m.cal), f_(f) {
+  LectorCoeficientes(Modelo& m, CountedReader& f, std::string ruta) : m_(m), c_(m.cal), f_(f), ruta_(std::move(ruta)) {
     Calidad& c = c_;
     valores_[G_UNIDADES] = {real(&c.FACTORVOLUMEN), real(&c.DIVISORUNIDADES)};
     valores_[G_ERROR] = {real(&c.ERRORCONC)};
@@ -334,6 +336,7 @@ class LectorCoeficientes {
   Modelo& m_;
   Calidad& c_;
   CountedReader& f_;  // its counter is NUMLINEA
+  std::string ruta_;  // the file, as opened
   std::vector<Valor> valores_[NUM_GRUPOS];
   Leidos defectos_[NUM_GRUPOS];
   // The statement that last read each group (0: never read).
@@ -424,8 +427,10 @@ bool LectorCoeficientes::constantes_temperatura() {
 
 // Tagged layout: every line whose first word is a tag of a section is
 // followed by the section's record (two for the heat-balance constants: the
-// five constants, then EAIOPCIONHRR); any other line is passed over. Each
-// tag-word read and each record read counts one statement.
+// five constants, then EAIOPCIONHRR); any other line is passed over, one
+// whose first word starts with "<" named in the run log as a section the
+// file does not know. Each tag-word read and each record read counts one
+// statement.
 void LectorCoeficientes::leer_por_etiquetas() {
   etiquetado_ = true;
   for (;;) {
@@ -435,7 +440,12 @@ void LectorCoeficientes::leer_por_etiquetas() {
     const Etiqueta* etiqueta = nullptr;
     for (const Etiqueta& t : ETIQUETAS)
       if (LINEACOEF == t.nombre) etiqueta = &t;
-    if (!etiqueta) continue;
+    if (!etiqueta) {
+      // The line after the tag-word is the tag's own line counted from 1.
+      if (LINEACOEF.starts_with('<'))
+        unknown_section_note(m_.log, LINEACOEF, ruta_, static_cast<long long>(f_.reader().next_line()));
+      continue;
+    }
     if (etiqueta->grupo == G_CTESTEMPERATURA) {
       if (!constantes_temperatura()) return;
     } else if (!grupo(etiqueta->grupo)) {
@@ -618,7 +628,7 @@ void leer_coeficientes(Modelo& m, const std::string& PATHARCHIVO5, int NUMVERSIO
   valores_iniciales(m.cal, tectas);
   CountedReader f(m.log, ERRORLECTURA, ETIQUETALINEA);
   f.open(PATHARCHIVO5, "Error en el acceso al archivo de coeficientes");
-  LectorCoeficientes lector(m, f);
+  LectorCoeficientes lector(m, f, trimmed(PATHARCHIVO5));
   if (NUMVERSION > 11)
     lector.leer_por_etiquetas();
   else

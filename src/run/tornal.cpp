@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/stop.h"
 #include "common/text_lengths.h"
@@ -57,10 +58,12 @@ int numero_version(float version) {
 
 void leer_vekarch(Modelo& m) {
   FreeReader rd;
+  Configuracion& c = m.conf;
+  c.linea_coma_decimal = 0;
+  rd.on_decimal_comma([&c](std::size_t linea) { c.linea_coma_decimal = static_cast<long long>(linea) + 1; });
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.
   if (!rd.open(m.ruta("VekArch.cal"), FileText::BytesAsTheyStand)) stop("Falta el archivo Vekarch.cal");
-  Configuracion& c = m.conf;
 
   // Record 1: a label and the version; an unreadable version is 1.0.
   std::string etiqueta = blanks(7);
@@ -116,6 +119,7 @@ void abrir_registro(Modelo& m) {
   m.log.write({"Hora:  "});
   m.log.write({padded(hora, 11)});
   m.log.write({"Numero de versio:", m.conf.NUMVERSIONAUX});
+  if (m.conf.linea_coma_decimal > 0) decimal_comma_note(m.log, m.ruta("VekArch.cal"), m.conf.linea_coma_decimal);
 }
 
 void con_registro(Modelo& m, const std::function<void()>& fases) {

@@ -4,12 +4,15 @@
 // curves, the time-varying diffuse loads of reaches, the time-varying
 // sediment fluxes of reservoirs and the time-varying kinetic constants of
 // reaches and reservoirs. Lines outside the sections whose first item is no
-// tag are passed over. The values are used as read: no unit change.
+// tag are passed over; one whose first item starts with "<" but is none of
+// the four tags is named in the run log. The values are used as read: no
+// unit change.
 #include "simulation/advanced_options.h"
 
 #include <cmath>
 
 #include "common/counted_reader.h"
+#include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
 #include "quality_input/time_constants.h"
@@ -36,7 +39,10 @@ class LectorAvz {
   explicit LectorAvz(Modelo& m) : m_(m), f_(m.log, ERRORLECTURA, ETIQUETALINEA, 1) {}
 
   // Opens the file; a failure writes the access error and stops.
-  void abrir(const std::string& path) { f_.open(path, ERRORACCESO); }
+  void abrir(const std::string& path) {
+    ruta_ = trimmed(path);
+    f_.open(path, ERRORACCESO);
+  }
 
   void leer() {
     bool curvas = false, contdif = false, sed = false, ctes = false;
@@ -54,6 +60,9 @@ class LectorAvz {
       } else if (tag == "<CTES_TEMPORALES>") {
         seccion_nueva(ctes);
         leer_ctes();
+      } else if (tag.starts_with('<')) {
+        // The line after the tag-word is the tag's own line counted from 1.
+        unknown_section_note(m_.log, tag, ruta_, static_cast<long long>(f_.reader().next_line()));
       }
     }
   }
@@ -219,7 +228,8 @@ class LectorAvz {
   }
 
   Modelo& m_;
-  CountedReader f_;  // its counter is NUMLINEA
+  CountedReader f_;   // its counter is NUMLINEA
+  std::string ruta_;  // the file, as opened
 };
 
 }  // namespace

@@ -35,6 +35,8 @@ struct Row {
   std::vector<std::string> expected;
   ReadStatus status;
   std::string next;
+  // The line (from 1) of the decimal comma the reader tells of, 0 for none.
+  std::size_t comma_line = 0;
 };
 
 constexpr int kPresetInt = -7;
@@ -170,6 +172,15 @@ const std::vector<Row> kRows = {
     {"heading_on_crlf_empty_line", "\r\n5\r\n", "", {}, ReadStatus::Ok, "5"},
     {"heading_on_last_line", "Titulo", "", {}, ReadStatus::Ok, "<eof>"},
     {"heading_at_end_of_file", "", "", {}, ReadStatus::EndOfFile, "<eof>"},
+
+    // A comma between two digits is read as a separator and told of once,
+    // at its line; not beside a blank, a point or a text, nor in quotes.
+    {"decimal_commas_told_once", "0,25 0,3\nNEXT\n", "rrr", {"0", "25", "0"}, ReadStatus::Ok, "NEXT", 1},
+    {"decimal_comma_of_the_last_value_taken", "5\n3,5\nNEXT\n", "ri", {"5", "3"}, ReadStatus::Ok, "NEXT", 2},
+    {"list_of_integers_with_commas", "1,2,3\n", "iii", {"1", "2", "3"}, ReadStatus::Ok, "<eof>", 1},
+    {"decimal_comma_after_a_repeat_count", "2*0,5\nNEXT\n", "rrr", {"0", "0", "5"}, ReadStatus::Ok, "NEXT", 1},
+    {"comma_beside_a_point", "0.5,2 1,2.5\nNEXT\n", "rrrr", {"0.5", "2", "1", "2.5"}, ReadStatus::Ok, "NEXT"},
+    {"comma_in_quotes_or_after_text", "'1,2' a1,2\nNEXT\n", "tti", {"1,2", "a1", "2"}, ReadStatus::Ok, "NEXT"},
 };
 
 // Test names show the row by its name.
@@ -193,6 +204,8 @@ TEST_P(FreeReaderTable, ReadsStatement) {
   }
 
   FreeReader rd;
+  std::vector<std::size_t> commas;
+  rd.on_decimal_comma([&commas](std::size_t line) { commas.push_back(line + 1); });
   rd.set_text(row.input);
   ReadStatus status;
   {
@@ -225,6 +238,7 @@ TEST_P(FreeReaderTable, ReadsStatement) {
     EXPECT_EQ(st.finish(), status) << "a second finish changes the outcome";
   }
   EXPECT_EQ(status, row.status);
+  EXPECT_EQ(commas, row.comma_line > 0 ? std::vector<std::size_t>{row.comma_line} : std::vector<std::size_t>{});
 
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& want = row.expected[k];

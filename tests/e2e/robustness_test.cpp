@@ -545,6 +545,31 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"Error en la lectura del archivo de datos de Kelmar XML"},
                    {}});
 
+  // A comma between two digits is read as a separator and named once per file, as are a Kelmar row
+  // that it makes longer and a misspelled tag.
+  auto en = [](const char* archivo, const char* desde, const char* hasta) {
+    return [=](const TempDir& d) { cambiar(d, archivo, desde, hasta); };
+  };
+  const std::string COMA = "Coma entre dos cifras: se leen como dos valores";
+  casos.push_back({"a decimal comma in KDCOND",
+                   en("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3"),
+                   0,
+                   {COMA, "Archivo: calidad.dat", "Línea:          29", FIN},
+                   {}});
+  casos.push_back({"a decimal comma in row 3 of the Kelmar results",
+                   en("resultados.dat", "11.0000", "11,0000"),
+                   0,
+                   {COMA, "Archivo: resultados.dat", "Línea:           3",
+                    "Fila del archivo de resultados de Kelmar con más valores que columnas", "Archivo: resultados.dat",
+                    "Fila:           3", "Línea:           3", FIN},
+                   {}});
+  casos.push_back({"a misspelled tag in the coefficients file",
+                   en("coeficientes.dat", "<CTELIMITACIONNUTRIENTES>", "<CTELIMITACIONUTRIENTES>"),
+                   0,
+                   {"Sección desconocida: <CTELIMITACIONUTRIENTES>", "Archivo: coeficientes.dat", "Línea:          40",
+                    "Archivo de coeficientes sin la sección <CTELIMITACIONNUTRIENTES>", FIN},
+                   {}});
+
   // Outputs that name no file of the run's own.
   casos.push_back(
       {"both partial result files /dev/null",

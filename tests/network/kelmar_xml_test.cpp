@@ -30,6 +30,7 @@ TEST(KelmarXml, TotalsAndOptimisationMark) {
     std::string contenido;
     int total;
     bool brundel;
+    long coma = 0;  // the line of a comma between two digits, 0 for none
   };
   const std::string nacu3 = "<KELMAR>\n  <NACU>\n    3\n  </NACU>\n";
   const std::vector<Caso> casos = {
@@ -53,7 +54,7 @@ TEST(KelmarXml, TotalsAndOptimisationMark) {
       // A repeat count n*v gives n values; a null item, or a slash, keeps the
       // value of the list before at its place.
       {"forty values of one repeat count", "<NACU>\n40\n<NPCS>\n40*0\n", 0, false},
-      {"repeat counts among values", "<NACU>\n6\n<NPCS>\n3*2 1,2*4\n", 15, false},
+      {"repeat counts among values", "<NACU>\n6\n<NPCS>\n3*2 1,2*4\n", 15, false, 4},
       {"null items keep the list before", nacu3 + "<NPCS>\n1 2 3\n<NPCS>\n,5,,\n", 15, false},
       {"repeated nulls keep the list before", "<NACU>\n4\n<NPCS>\n4*3\n<NPCS>\n2* 2*1\n", 20, false},
       {"two thousand million values of three repeat counts",
@@ -67,7 +68,12 @@ TEST(KelmarXml, TotalsAndOptimisationMark) {
     ASSERT_EQ(l.parada, "");
     EXPECT_EQ(l.m.red.NUMPARCTROLTOTAL, c.total);
     EXPECT_EQ(l.m.red.INDMODELOOPTIM, c.brundel);
-    EXPECT_EQ(tornal_test::log_lines(l.m), std::vector<std::string>{tornal::latin1(EXITO)});
+    std::vector<std::string> log;
+    if (c.coma > 0)
+      log =
+          tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores", l.dir.file("kelmar.xml"), c.coma);
+    log.push_back(tornal::latin1(EXITO));
+    EXPECT_EQ(tornal_test::log_lines(l.m), log);
   }
 }
 

@@ -89,6 +89,7 @@ Nudos con_tramos_cortados(std::initializer_list<int> globales) {
 }
 
 struct Corrida {
+  std::string ruta;    // the path of bucle.avz
   std::string parada;  // stop message, "" when none
   std::vector<std::string> log;
   Nudos nudos;
@@ -101,6 +102,7 @@ Corrida correr(const std::string* contenido) {
   montar(m.red);
   if (contenido != nullptr) dir.write("bucle.avz", *contenido);
   Corrida c;
+  c.ruta = dir.file("bucle.avz");
   c.parada = tornal_test::stop_message([&] { tornal::aplicar_bucles(m); });
   c.log = tornal_test::log_lines(m);
   c.nudos = nudos(m.red);
@@ -173,12 +175,13 @@ struct CasoBloque {
   std::string contenido;
   std::vector<std::string> mensajes;  // tag messages between the first and last lines
   std::vector<int> cortados;          // global reach numbers cut
+  long coma = 0;                      // the line of a comma between two digits, 0 for none
 };
 
 TEST(LoopCuts, BlockLayout) {
   const std::vector<CasoBloque> casos = {
       {"values on several lines", T1 + "\n3\n1\n2\n\n3\n", {MSG_T1}, {1, 2, 3}},
-      {"values separated by commas", T1 + "\n3\n1,2 , 3\n", {MSG_T1}, {1, 2, 3}},
+      {"values separated by commas", T1 + "\n3\n1,2 , 3\n", {MSG_T1}, {1, 2, 3}, 3},
       {"text after the tag is ignored", T1 + " 2\n1\n3\n", {MSG_T1}, {3}},
       {"values after the count are ignored", T1 + "\n1 2\n3\n", {MSG_T1}, {3}},
       {"text after the list is ignored", T1 + "\n1\n2 3 " + T2 + "\n", {MSG_T1}, {2}},
@@ -209,6 +212,10 @@ TEST(LoopCuts, BlockLayout) {
     EXPECT_EQ(c.parada, "");
     std::vector<std::string> log{EXISTE};
     log.insert(log.end(), caso.mensajes.begin(), caso.mensajes.end());
+    if (caso.coma > 0)
+      for (const std::string& l :
+           tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores", c.ruta, caso.coma))
+        log.push_back(l);
     log.push_back(EXITO);
     EXPECT_EQ(c.log, log);
     Nudos esperado = con_tramos_cortados({});

@@ -472,16 +472,21 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
     t.erase(t.find(" 504\n"), 4);
     return t;
   };
+  // Row 3 with "302,5": one value more than its columns, its last dropped.
+  std::string con_coma = tabla(12, 4);
+  con_coma.insert(con_coma.find("302 ") + 3, ",5");
   const struct {
     const char* caso;
     std::string contenido;
     long corta;  // the row one value short, 0 for none
     const char* parada;
-    long linea;  // the line named, 0 for no note
+    long linea;      // the line named, 0 for no note
+    long larga = 0;  // row 3, made one value long by a decimal comma, or 0
   } casos[] = {
       {"a short row in a longer file", con_fila_corta(24), 5, "", 6},
       {"a short row in a file of the run's rows", con_fila_corta(12), 5, "error", 6},
       {"a file wrapped throughout, longer than the run", tabla(24, 4, true), 0, "", 0},
+      {"a decimal comma makes row 3 one value long", con_coma, 0, "", 0, 3},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -498,12 +503,20 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
       esperado = {tornal::latin1("Fila del archivo de resultados de Kelmar que sigue en una línea posterior"),
                   "Archivo: " + t.dir.file("resultados.dat"), fila, tornal::latin1("Línea:") + linea};
     }
+    if (c.larga > 0) {
+      const std::string ruta = t.dir.file("resultados.dat");
+      esperado = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores", ruta, c.larga);
+      const std::vector<std::string> nota = tornal_test::note_lines(
+          "Fila del archivo de resultados de Kelmar con más valores que columnas", ruta, c.larga);
+      esperado.insert(esperado.end(), {nota[0], nota[1], "Fila:           3", nota[2]});
+    }
     if (*c.parada == '\0') {
       esperado.push_back(EXITO);
       for (int mes = 1; mes <= 12; ++mes) {
-        const double valor = c.corta == 0 || mes < c.corta ? codigo(mes, 4)
-                             : mes == c.corta              ? codigo(mes + 1, 1)
-                                                           : codigo(mes + 1, 4);
+        const double valor = mes == c.larga                  ? codigo(mes, 3)
+                             : c.corta == 0 || mes < c.corta ? codigo(mes, 4)
+                             : mes == c.corta                ? codigo(mes + 1, 1)
+                                                             : codigo(mes + 1, 4);
         EXPECT_DOUBLE_EQ(r.QAPO(1, mes, 1), valor) << "mes " << mes;
       }
     } else {

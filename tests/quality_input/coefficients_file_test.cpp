@@ -326,6 +326,8 @@ TEST(CoefficientsFile, TagRules) {
     const char* nombre;
     std::string texto;  // after the units section
     double ERRORCONC;
+    std::string desconocida = "";  // the tag named as a section the file does not know
+    long linea = 0;                // its line
   };
   const std::vector<Caso> casos = {
       {"a tag after blanks matches", "   <ERROR>\n0.5\n", 0.5},
@@ -334,9 +336,11 @@ TEST(CoefficientsFile, TagRules) {
       {"a comma ends the tag word", "<ERROR>,x\n0.5\n", 0.5},
       {"values on the tag line are ignored", "<ERROR> 0.9\n0.5\n", 0.5},
       {"the values may follow empty lines", "<ERROR>\n\n  \n0.5\n", 0.5},
-      {"a lower-case tag and its value line are skipped", "<error>\n0.5\n", 0.0},
+      {"a lower-case tag and its value line are skipped", "<error>\n0.5\n", 0.0, "<error>", 3},
       {"a tag that is not the first word is skipped", "texto <ERROR>\n0.5\n", 0.0},
-      {"a longer word is no tag", "<ERROR>x\n0.5\n", 0.0},
+      {"a longer word is no tag", "<ERROR>x\n0.5\n", 0.0, "<ERROR>x", 3},
+      {"a misspelled tag is named and its section left out", "\n<CTELIMITACIONUTRIENTES>\n0.1 0.2\n<ERROR>\n0.5\n", 0.5,
+       "<CTELIMITACIONUTRIENTES>", 4},
       {"a repeated section keeps the second value", "<ERROR>\n0.5\n<ERROR>\n0.7\n", 0.7},
       {"a repeated section cut by a slash leaves 0", "<ERROR>\n0.5\n<ERROR>\n/\n", 0.0},
       {"a line starting with a comma matches no tag", "<ERROR>\n0.5\n,<ERROR>\n0.7\n", 0.5},
@@ -348,6 +352,11 @@ TEST(CoefficientsFile, TagRules) {
     ASSERT_EQ(l.parada, "");
     EXPECT_EQ(l.m.cal.ERRORCONC, c.ERRORCONC);
     EXPECT_DOUBLE_EQ(l.m.cal.FACTORUNIDADES, 1000.0 / 86400.0);
+    std::vector<std::string> log;
+    if (!c.desconocida.empty())
+      log = tornal_test::note_lines("Sección desconocida: " + c.desconocida, l.dir.file("coeficientes.dat"), c.linea);
+    log.push_back(tornal::latin1(EXITO));
+    EXPECT_EQ(l.log(), log);
   }
 }
 

@@ -1078,6 +1078,11 @@ TEST(QualityFile, SlashesCommasAndCommentsInValueRecords) {
   EXPECT_DOUBLE_EQ(c.LCOND(2), a.codigo("LCOND", 2));
   EXPECT_DOUBLE_EQ(c.COEMB(1, 2), 7.5);
   EXPECT_DOUBLE_EQ(c.COEMB(1, 3), 100);
+  // "1,0" is named once, at its line, as two values.
+  const std::vector<std::string> log = l.log();
+  const std::vector<std::string> nota = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores",
+                                                                l.dir.file("calidad.dat"), a.indice("INRESCOND"));
+  EXPECT_NE(std::search(log.begin(), log.end(), nota.begin(), nota.end()), log.end());
 }
 
 TEST(QualityFile, MissingFileStopsWithTheStartArraysAllocated) {

@@ -86,6 +86,7 @@ TEST(VekArch, VersionIsTruncatedInSinglePrecision) {
   struct Caso {
     const char* linea;
     int numversion;
+    long coma = 0;  // the line kept of a comma between two digits, 0 for none
   };
   const Caso casos[] = {{"VERSION 1.2", 12},
                         {"VERSION 1.0", 10},
@@ -95,6 +96,7 @@ TEST(VekArch, VersionIsTruncatedInSinglePrecision) {
                         {"VERSION 0.95", 9},
                         {"VERSION uno", 10},
                         {"VERSION 1", 10},
+                        {"VERSION 1,4", 10, 1},
                         {"VERSION 1.1D0", 11},
                         // Not a finite single-precision number: an unreadable first record.
                         {"VERSION 1e308", 10},
@@ -109,6 +111,7 @@ TEST(VekArch, VersionIsTruncatedInSinglePrecision) {
     Modelo m;
     EXPECT_EQ(leer(unir(lineas), m), "") << c.linea;
     EXPECT_EQ(m.conf.NUMVERSION, c.numversion) << c.linea;
+    EXPECT_EQ(m.conf.linea_coma_decimal, c.coma) << c.linea;
   }
   // Widening the version to double before multiplying would give 13 for 1.4.
   EXPECT_EQ(tornal::numero_version(1.4f), 14);

@@ -111,13 +111,19 @@ TEST(AdvancedOptions, AbsentFileLeavesEverythingAsItWas) {
 
 // Lines that are no tag are passed over: a lower-case tag, a comment, a tag
 // behind a comma; the lines of an unrecognised section are passed over too.
+// A first word that starts with "<" and is no tag is named.
 TEST(AdvancedOptions, FileWithoutTagsOnlyWritesItsTwoLines) {
   TempDir dir;
   dir.write("tornal.avz", "comentario libre\r\n<curvas_temporales>\r\n1 2\r\n\r\n,<CTES_TEMPORALES>\r\nx\r\n");
   Modelo m;
   preparar(m, dir, 2);
   LEERARCHAVZSUB(m);
-  EXPECT_EQ(log_lines(m), (std::vector<std::string>{EXISTE, FIN}));
+  std::vector<std::string> log{EXISTE};
+  for (const std::string& l :
+       tornal_test::note_lines("Sección desconocida: <curvas_temporales>", dir.file("tornal.avz"), 2))
+    log.push_back(l);
+  log.push_back(FIN);
+  EXPECT_EQ(log_lines(m), log);
   EXPECT_EQ(m.sim.NUMMESESTEMP, 24);
   EXPECT_FALSE(m.sim.HAYCURVASLARGAS);
   EXPECT_FALSE(m.sim.HAYCTESTEMP);
