@@ -132,8 +132,8 @@ Exponenciales exponenciales(double z) {
 
 // A substance of one layer that a sink limited by oxygen takes: organic
 // matter by its decay, ammonium by nitrification. Over the sub-step it
-// follows dC/dt = A C + B C' + D - k f C, C' the other layer, f the
-// limitation O2 / (K + O2) (1 where it is off).
+// follows dC/dt = A C + B C' + D - k f C, C' the other layer (none in a
+// one-layer month), f the limitation O2 / (K + O2) (1 where it is off).
 struct Tomada {
   double A = 0.0, B = 0.0, D = 0.0;  // its terms without the sink, per sub-step [-], [-], [C]
   double k = 0.0;                    // the sink's rate before the limitation, per sub-step [-]
@@ -152,17 +152,17 @@ struct Tomada {
   }
 };
 
-// A part of length h (of the sub-step) of a substance at the limitation f,
-// the other layer at Cotra: its end, what the sink took, and the slope of
-// that amount with respect to f. With a = A - k f and b = (D + B Cotra) h,
+// A part of length h (of the sub-step) of a substance of a one-layer month
+// at the limitation f: its end, what the sink took, and the slope of that
+// amount with respect to f. With a = A - k f and b = D h,
 // C(h) = C e^(a h) + b fi_1(a h) and the integral of C over the part is
 // h (C fi_1(a h) + b fi_2(a h)); the sink takes k f times it.
 struct Parte {
   double fin, tomado, pendiente;
 };
-Parte parte_exacta(const Tomada& t, double Cotra, double h, double f) {
+Parte parte_exacta(const Tomada& t, double h, double f) {
   const double kf = t.k * f;
-  const double z = (t.A - kf) * h, b = (t.D + t.B * Cotra) * h;
+  const double z = (t.A - kf) * h, b = t.D * h;
   const Exponenciales x = exponenciales(z);
   Parte p;
   p.fin = t.C * x.e + b * x.f1;
@@ -182,14 +182,12 @@ Parte parte_exacta(const Tomada& t, double Cotra, double h, double f) {
   return p;
 }
 
-// One layer's organic matter and ammonium over the parts and the oxygen's
-// sink they make: `otraL` and `otraN`, the other layer's values held over
-// the part in hand.
+// The organic matter and ammonium of a one-layer month over the parts and
+// the oxygen's sink they make.
 struct CapaTomada {
   Tomada L, N;
   bool nitrogeno = false;
   double ST1 = 0.0;  // oxygen per unit of ammonium nitrified
-  double otraL = 0.0, otraN = 0.0;
 
   // The sink held over the sub-step, per sub-step, that takes from the
   // oxygen over a part of length h what the two lost at end oxygen x, and
@@ -206,15 +204,15 @@ struct CapaTomada {
   // The part of each substance at end oxygen x, kept for the last x of the
   // part in hand (the root that the Newton steps end on), which the
   // substances then take; `vigente` is cleared when a part starts (within
-  // a part the other layer's values and h do not change).
+  // a part h does not change).
   void partes(double x, double h) const {
     if (vigente && x == xp) return;
     double f;
     L.limitacion(x, f, dfL);
-    pL = parte_exacta(L, otraL, h, f);
+    pL = parte_exacta(L, h, f);
     if (nitrogeno) {
       N.limitacion(x, f, dfN);
-      pN = parte_exacta(N, otraN, h, f);
+      pN = parte_exacta(N, h, f);
     }
     vigente = true, xp = x;
   }
@@ -283,6 +281,180 @@ CapaTomada capa_tomada(const Modelo& m, const CapaEmbalse& c, int j) {
   return capa;
 }
 
+// A 2 x 2 matrix [a b; c d].
+struct Matriz {
+  double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+};
+Matriz operator*(const Matriz& x, const Matriz& y) {
+  return {x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c, x.c * y.b + x.d * y.d};
+}
+Matriz operator+(const Matriz& x, const Matriz& y) { return {x.a + y.a, x.b + y.b, x.c + y.c, x.d + y.d}; }
+Matriz operator*(double r, const Matriz& x) { return {r * x.a, r * x.b, r * x.c, r * x.d}; }
+Matriz mas_diagonal(const Matriz& x, double r) { return {x.a + r, x.b, x.c, x.d + r}; }
+
+// e^Z, fi_1(Z) and fi_2(Z) of a 2 x 2 matrix Z, and their derivatives in
+// the direction dZ where `derivar`: fi_2 by its series at Z / 2^s, small
+// enough for 14 terms, then doubled s times by e^2W = (e^W)^2,
+// fi_1(2W) = (e^W + I) fi_1(W) / 2, fi_2(2W) = ((e^W + I) fi_2(W) + fi_1(W)) / 4.
+// Any eigenvalues, real, equal or complex; a Z that is not finite gives
+// values that are not numbers.
+struct Funciones {
+  Matriz e, f1, f2;
+};
+void funciones(const Matriz& Z, const Matriz& dZ, bool derivar, Funciones& v, Funciones& dv) {
+  const double norma = std::max(std::fabs(Z.a) + std::fabs(Z.b), std::fabs(Z.c) + std::fabs(Z.d));
+  if (!std::isfinite(norma)) {
+    const double nan = std::nan("");
+    v = dv = {{nan, nan, nan, nan}, {nan, nan, nan, nan}, {nan, nan, nan, nan}};
+    return;
+  }
+  int s = 0;
+  if (norma > 0.5) std::frexp(norma / 0.5, &s);  // norma / 2^s at most 0.5
+  const double r = std::ldexp(1.0, -s);
+  const Matriz W = r * Z, dW = r * dZ;
+  // 1 / (m + 2)! for m = 0 .. 13; the next term is below 1e-17 of fi_2.
+  static constexpr double c[14] = {
+      1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
+      1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
+      1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
+  Matriz P{c[13], 0.0, 0.0, c[13]}, dP{};
+  for (int m = 12; m >= 0; --m) {
+    if (derivar) dP = dW * P + W * dP;
+    P = mas_diagonal(W * P, c[m]);
+  }
+  v.f2 = P;
+  v.f1 = mas_diagonal(W * v.f2, 1.0);
+  v.e = mas_diagonal(W * v.f1, 1.0);
+  if (derivar) {
+    dv.f2 = dP;
+    dv.f1 = dW * v.f2 + W * dv.f2;
+    dv.e = dW * v.f1 + W * dv.f1;
+  }
+  for (int k = 0; k < s; ++k) {
+    const Matriz e1 = mas_diagonal(v.e, 1.0);
+    if (derivar) {
+      dv = {dv.e * v.e + v.e * dv.e, 0.5 * (dv.e * v.f1 + e1 * dv.f1), 0.25 * (dv.e * v.f2 + e1 * dv.f2 + dv.f1)};
+    }
+    v = {v.e * v.e, 0.5 * (e1 * v.f1), 0.25 * (e1 * v.f2 + v.f1)};
+  }
+}
+
+// One substance of both layers over a part of length h (of the sub-step),
+// the sinks at the limitations f1 and f2: dC/dt = M C + D, with
+// M = [A1 - k1 f1, B1; B2, A2 - k2 f2], solved exactly: C(h) = e^Z C + h fi_1(Z) D
+// and the integral of C over the part h fi_1(Z) C + h^2 fi_2(Z) D, Z = h M.
+// So what the exchange takes from one layer the other receives. Each sink
+// takes k f times its layer's integral, and `pendiente` is the slope of what
+// each took with respect to the limitation of layer `capa` (1 or 2; 0, none).
+struct ParteAcoplada {
+  double fin[2], tomado[2], pendiente[2];
+};
+ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, double f1, double f2, int capa) {
+  const double kf1 = t1.k * f1, kf2 = t2.k * f2;
+  const Matriz Z{(t1.A - kf1) * h, t1.B * h, t2.B * h, (t2.A - kf2) * h};
+  Matriz dZ{};
+  if (capa == 1) dZ.a = -t1.k * h;
+  if (capa == 2) dZ.d = -t2.k * h;
+  Funciones v, dv;
+  funciones(Z, dZ, capa != 0, v, dv);
+  const double C1 = t1.C, C2 = t2.C, b1 = t1.D * h, b2 = t2.D * h;
+  ParteAcoplada p;
+  p.fin[0] = (v.e.a * C1 + v.e.b * C2) + (v.f1.a * b1 + v.f1.b * b2);
+  p.fin[1] = (v.e.c * C1 + v.e.d * C2) + (v.f1.c * b1 + v.f1.d * b2);
+  const double I[2] = {h * ((v.f1.a * C1 + v.f1.b * C2) + (v.f2.a * b1 + v.f2.b * b2)),
+                       h * ((v.f1.c * C1 + v.f1.d * C2) + (v.f2.c * b1 + v.f2.d * b2))};
+  double dI[2] = {0.0, 0.0};
+  if (capa != 0) {
+    dI[0] = h * ((dv.f1.a * C1 + dv.f1.b * C2) + (dv.f2.a * b1 + dv.f2.b * b2));
+    dI[1] = h * ((dv.f1.c * C1 + dv.f1.d * C2) + (dv.f2.c * b1 + dv.f2.d * b2));
+  }
+  const double k[2] = {t1.k, t2.k}, kf[2] = {kf1, kf2};
+  for (int i = 0; i < 2; ++i) {
+    p.tomado[i] = kf[i] * I[i];
+    p.pendiente[i] = (i + 1 == capa ? k[i] * I[i] : 0.0) + kf[i] * dI[i];
+    if (!(p.tomado[i] > 0.0)) p.tomado[i] = p.pendiente[i] = 0.0;  // a substance the other terms take below 0
+  }
+  return p;
+}
+
+// The organic matter and ammonium of both layers over a part and the
+// oxygen's sinks they make in each layer, at the end oxygen x1 and x2.
+struct DosCapas {
+  Tomada L[2], N[2];
+  bool nitrogeno = false;
+  double ST1 = 0.0;  // oxygen per unit of ammonium nitrified
+
+  // The sink of each layer held over the sub-step, per sub-step, that takes
+  // from the oxygen over a part of length h what the two substances lost,
+  // and each one's slope with respect to the end oxygen of layer `capa`.
+  void sumideros(double x1, double x2, double h, int capa, double s[2], double ds[2]) const {
+    partes(x1, x2, h, capa);
+    const double n = 1.0 / h;  // h is 1 over a whole number of parts: exact
+    for (int i = 0; i < 2; ++i) {
+      s[i] = pL.tomado[i] * n;
+      ds[i] = pL.pendiente[i] * dfL * n;
+      if (!nitrogeno) continue;
+      s[i] += ST1 * pN.tomado[i] * n;
+      ds[i] += ST1 * pN.pendiente[i] * dfN * n;
+    }
+  }
+  // The parts of both substances at end oxygen x1 and x2, kept for the last
+  // x1, x2 and `capa`, which the substances then take; `vigente` is cleared
+  // when a part starts.
+  void partes(double x1, double x2, double h, int capa) const {
+    if (vigente && x1 == xp[0] && x2 == xp[1] && capa == cp) return;
+    const double x = capa == 1 ? x1 : x2;
+    double fL[2], fN[2], d;
+    L[0].limitacion(x1, fL[0], d), L[1].limitacion(x2, fL[1], d);
+    L[0].limitacion(x, d, dfL);
+    pL = parte_acoplada(L[0], L[1], h, fL[0], fL[1], L[0].limitada ? capa : 0);
+    if (nitrogeno) {
+      N[0].limitacion(x1, fN[0], d), N[1].limitacion(x2, fN[1], d);
+      N[0].limitacion(x, d, dfN);
+      pN = parte_acoplada(N[0], N[1], h, fN[0], fN[1], N[0].limitada ? capa : 0);
+    }
+    vigente = true, xp[0] = x1, xp[1] = x2, cp = capa;
+  }
+  mutable bool vigente = false;
+  mutable double xp[2] = {0.0, 0.0}, dfL = 0.0, dfN = 0.0;
+  mutable int cp = 0;
+  mutable ParteAcoplada pL{}, pN{};
+  double escala() const { return (L[0].limitada ? L[0].K : 0.0) + (nitrogeno && N[0].limitada ? N[0].K : 0.0); }
+};
+
+// The end oxygen of layer `capa` (1 or 2), the other's at `otro`: the root
+// on [0, a] of g(x) = x + F (s1, s2) - a, F the row of the layer's oxygen
+// (F11, F12 or F21, F22); 0 where g is not below 0 at 0 (the other terms
+// alone take it all). Newton steps from x0 kept inside the bracket, a
+// halving where one would leave it; the root is the last x at which the
+// sinks were taken.
+double oxigeno_final_capa(const DosCapas& d, int capa, double otro, double h, const double F[2], double a, double x0) {
+  if (std::isnan(a)) return a;  // a divergence, which the sub-step's end notes
+  double s[2], ds[2];
+  auto g = [&](double x, double& pendiente) {
+    d.sumideros(capa == 1 ? x : otro, capa == 1 ? otro : x, h, capa, s, ds);
+    pendiente = 1.0 + (F[0] * ds[0] + F[1] * ds[1]);
+    return x + (F[0] * s[0] + F[1] * s[1]) - a;
+  };
+  double pendiente;
+  if (!(a > 0.0) || !(g(0.0, pendiente) < 0.0)) return 0.0;
+  const double escala = d.escala();
+  double lo = 0.0, hi = a, x = x0 > 0.0 && x0 < a ? x0 : a;
+  for (int n = 0; n < 200; ++n) {
+    const double gx = g(x, pendiente);
+    if (gx == 0.0) return x;
+    if (gx > 0.0)
+      hi = x;
+    else
+      lo = x;
+    double y = pendiente > 0.0 ? x - gx / pendiente : lo;
+    if (!(y > lo && y < hi)) y = 0.5 * (lo + hi);
+    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi) return x;
+    x = y;
+  }
+  return x;
+}
+
 // The parts of a sub-step, each taken with its sinks at the oxygen of the
 // part's end: one part would lag the sinks behind an oxygen that falls
 // within the sub-step (the sink of its lowest point held over all of it).
@@ -319,63 +491,70 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   const int OD = m.cal.POS.OD;
   const CapaEmbalse e = epilimnio(w), h = hipolimnio(w);
-  const bool dos = w.dos_capas();
-  CapaTomada c1 = capa_tomada(m, e, j), c2 = dos ? capa_tomada(m, h, j) : CapaTomada{};
   // The oxygen's terms without decay and nitrification.
   const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
-  const double A2 = dos ? h.AC(j, OD) : 0.0, B2 = dos ? h.BC(j, OD) : 0.0, D2 = dos ? h.DC(j, OD) : 0.0;
-  // Over one part: the oxygen's step without decay and nitrification from x, and
+  const double n = PARTES, parte = 1.0 / n;
+  if (!w.dos_capas()) {
+    CapaTomada c1 = capa_tomada(m, e, j);
+    // Over one part: what a unit of sink held over the sub-step takes from
+    // the oxygen's end of the part.
+    const double F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
+    double x1 = std::max(e.P(j, OD), 0.0), L1 = 0.0, N1 = 0.0;  // what the sinks took over the parts
+    for (int k = 1; k <= PARTES; ++k) {
+      x1 = oxigeno_final(c1, parte, F11, paso_una_capa(A1 / n, D1 / n, x1).bruto1, x1).x;
+      // The substances to the part's end at that limitation.
+      c1.partes(x1, parte);
+      L1 += c1.pL.tomado;
+      c1.L.C = std::max(c1.pL.fin, 0.0);
+      c1.vigente = false;  // the next part starts from here
+      if (!c1.nitrogeno) continue;
+      N1 += c1.pN.tomado;
+      c1.N.C = std::max(c1.pN.fin, 0.0);
+    }
+    w.fin_oxigeno1 = {x1, c1.L.C, c1.N.C, L1, N1};
+    w.fin_oxigeno2 = FinOxigeno{};
+    return;
+  }
+  const CapaTomada c1 = capa_tomada(m, e, j), c2 = capa_tomada(m, h, j);
+  DosCapas d;
+  d.L[0] = c1.L, d.L[1] = c2.L, d.N[0] = c1.N, d.N[1] = c2.N;
+  d.nitrogeno = c1.nitrogeno, d.ST1 = c1.ST1;
+  const double A2 = h.AC(j, OD), B2 = h.BC(j, OD), D2 = h.DC(j, OD);
+  // Over one part: the oxygen's step without decay and nitrification, and
   // what a unit of sink held in each layer over the sub-step takes from each
   // layer's end of the part (F).
-  const double n = PARTES, parte = 1.0 / n;
-  double F11, F12 = 0.0, F21 = 0.0, F22 = 1.0;
-  if (!dos) {
-    F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
-  } else {
-    const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
-    const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
-    F11 = u1.bruto1, F21 = u1.bruto2, F12 = u2.bruto1, F22 = u2.bruto2;
-  }
-  double x1 = std::max(e.P(j, OD), 0.0), x2 = dos ? std::max(h.P(j, OD), 0.0) : 0.0;
-  double L1 = 0.0, N1 = 0.0, L2 = 0.0, N2 = 0.0;  // what the sinks took over the parts
-  double t2 = 0.0;                                // layer 2's sink over the part in hand
+  const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
+  const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
+  const double F1[2] = {u1.bruto1, u2.bruto1}, F2[2] = {u1.bruto2, u2.bruto2};
+  double x1 = std::max(e.P(j, OD), 0.0), x2 = std::max(h.P(j, OD), 0.0);
+  double tomados[4] = {0.0, 0.0, 0.0, 0.0};  // decay and nitrification of layers 1 and 2 over the parts
   for (int k = 1; k <= PARTES; ++k) {
-    double a1, a2 = 0.0;
-    if (!dos) {
-      a1 = paso_una_capa(A1 / n, D1 / n, x1).bruto1;
-    } else {
-      const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x1, x2);
-      a1 = p.bruto1, a2 = p.bruto2;
-      c1.otraL = c2.L.C, c1.otraN = c2.N.C, c2.otraL = c1.L.C, c2.otraN = c1.N.C;
+    const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x1, x2);
+    // Layer by layer, each with the other's end as it last stood (that of
+    // the part before, at first), until layer 1's end would not move: its
+    // equation holds at the other's new end.
+    for (int it = 0; it < 100; ++it) {
+      x1 = oxigeno_final_capa(d, 1, x2, parte, F1, p.bruto1, x1);
+      x2 = oxigeno_final_capa(d, 2, x1, parte, F2, p.bruto2, x2);
+      if (std::isnan(x1) || std::isnan(x2)) break;
+      double s[2], ds[2];
+      d.sumideros(x1, x2, parte, 2, s, ds);
+      const double g1 = x1 + (F1[0] * s[0] + F1[1] * s[1]) - p.bruto1;
+      if (x1 == 0.0 ? !(g1 < 0.0) : std::fabs(g1) <= 1.0e-13 * (x1 + d.escala())) break;
     }
-    // Layer by layer, each with the other's sink as it last stood (that of
-    // the part before, at first), until layer 1's end would not move.
-    double y1 = x1, y2 = x2;
-    for (int it = 0; it < (dos ? 100 : 1); ++it) {
-      const Raiz z1 = oxigeno_final(c1, parte, F11, a1 - F12 * t2, y1);
-      y1 = z1.x;
-      if (!dos) break;
-      const Raiz z2 = oxigeno_final(c2, parte, F22, a2 - F21 * z1.s, y2);
-      const bool quieto = std::fabs(F12 * (z2.s - t2)) <= 1.0e-13 * (z1.x + c1.escala());
-      y2 = z2.x, t2 = z2.s;
-      if (quieto) break;
-    }
-    x1 = y1, x2 = y2;
     // The substances to the part's end at those limitations.
-    auto avanzar = [&](CapaTomada& c, double x, double& tomadoL, double& tomadoN) {
-      c.partes(x, parte);
-      tomadoL += c.pL.tomado;
-      c.L.C = std::max(c.pL.fin, 0.0);
-      c.vigente = false;  // the next part starts from here
-      if (!c.nitrogeno) return;
-      tomadoN += c.pN.tomado;
-      c.N.C = std::max(c.pN.fin, 0.0);
-    };
-    avanzar(c1, x1, L1, N1);
-    if (dos) avanzar(c2, x2, L2, N2);
+    d.partes(x1, x2, parte, 0);
+    for (int i = 0; i < 2; ++i) {
+      tomados[i] += d.pL.tomado[i];
+      d.L[i].C = std::max(d.pL.fin[i], 0.0);
+      if (!d.nitrogeno) continue;
+      tomados[2 + i] += d.pN.tomado[i];
+      d.N[i].C = std::max(d.pN.fin[i], 0.0);
+    }
+    d.vigente = false;  // the next part starts from here
   }
-  w.fin_oxigeno1 = {x1, c1.L.C, c1.N.C, L1, N1};
-  w.fin_oxigeno2 = dos ? FinOxigeno{x2, c2.L.C, c2.N.C, L2, N2} : FinOxigeno{};
+  w.fin_oxigeno1 = {x1, d.L[0].C, d.N[0].C, tomados[0], tomados[2]};
+  w.fin_oxigeno2 = {x2, d.L[1].C, d.N[1].C, tomados[1], tomados[3]};
 }
 
 void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j) {
