@@ -339,40 +339,90 @@ void funciones(const Matriz& Z, const Matriz& dZ, bool derivar, Funciones& v, Fu
   }
 }
 
+// The terms of the series of fi_2 that a matrix of norm up to NORMA[N - 1]
+// needs, N of them: the first left out, norm^N / (N + 2)!, is below 5e-18.
+constexpr int TERMINOS = 14;
+const double* normas_de_la_serie() {
+  static const double* const t = [] {
+    static double v[TERMINOS];
+    double factorial = 2.0;  // (N + 2)!
+    for (int N = 1; N <= TERMINOS; ++N) {
+      factorial *= N + 2;
+      v[N - 1] = std::pow(5.0e-18 * factorial, 1.0 / N);
+    }
+    return v;
+  }();
+  return t;
+}
+// 1 / (m + 2)! for m = 0 .. 13.
+constexpr double INVERSOS[TERMINOS] = {
+    1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
+    1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
+    1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
+
 // One substance of both layers over a part of length h (of the sub-step),
 // the sinks at the limitations f1 and f2: dC/dt = M C + D, with
 // M = [A1 - k1 f1, B1; B2, A2 - k2 f2], solved exactly: C(h) = e^Z C + h fi_1(Z) D
 // and the integral of C over the part h fi_1(Z) C + h^2 fi_2(Z) D, Z = h M.
 // So what the exchange takes from one layer the other receives. Each sink
-// takes k f times its layer's integral, and `pendiente` is the slope of what
-// each took with respect to the limitation of layer `capa` (1 or 2; 0, none).
+// takes k f times its layer's integral; `pendiente[i][j]` is the slope of
+// what layer i's took with respect to the limitation of layer j.
 struct ParteAcoplada {
-  double fin[2], tomado[2], pendiente[2];
+  double fin[2], tomado[2], pendiente[2][2];
 };
-ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, double f1, double f2, int capa) {
-  const double kf1 = t1.k * f1, kf2 = t2.k * f2;
-  const Matriz Z{(t1.A - kf1) * h, t1.B * h, t2.B * h, (t2.A - kf2) * h};
-  Matriz dZ{};
-  if (capa == 1) dZ.a = -t1.k * h;
-  if (capa == 2) dZ.d = -t2.k * h;
-  Funciones v, dv;
-  funciones(Z, dZ, capa != 0, v, dv);
-  const double C1 = t1.C, C2 = t2.C, b1 = t1.D * h, b2 = t2.D * h;
-  ParteAcoplada p;
-  p.fin[0] = (v.e.a * C1 + v.e.b * C2) + (v.f1.a * b1 + v.f1.b * b2);
-  p.fin[1] = (v.e.c * C1 + v.e.d * C2) + (v.f1.c * b1 + v.f1.d * b2);
-  const double I[2] = {h * ((v.f1.a * C1 + v.f1.b * C2) + (v.f2.a * b1 + v.f2.b * b2)),
-                       h * ((v.f1.c * C1 + v.f1.d * C2) + (v.f2.c * b1 + v.f2.d * b2))};
-  double dI[2] = {0.0, 0.0};
-  if (capa != 0) {
-    dI[0] = h * ((dv.f1.a * C1 + dv.f1.b * C2) + (dv.f2.a * b1 + dv.f2.b * b2));
-    dI[1] = h * ((dv.f1.c * C1 + dv.f1.d * C2) + (dv.f2.c * b1 + dv.f2.d * b2));
+ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, double f1, double f2) {
+  const double kf[2] = {t1.k * f1, t2.k * f2}, k[2] = {t1.k, t2.k};
+  const Matriz Z{(t1.A - kf[0]) * h, t1.B * h, t2.B * h, (t2.A - kf[1]) * h};
+  const double C[2] = {t1.C, t2.C}, b[2] = {t1.D * h, t2.D * h};
+  const double norma = std::max(std::fabs(Z.a) + std::fabs(Z.b), std::fabs(Z.c) + std::fabs(Z.d));
+  // J = the integral over h; dJ[j] its derivative with respect to f_j.
+  double J[2], dJ[2][2];
+  const double* normas = normas_de_la_serie();
+  if (norma <= normas[TERMINOS - 1]) {
+    // fi_2(Z) applied to u = Z C + b by its series, J = C + fi_2(Z) u; in
+    // direction j, dZ = -k_j h at (j, j).
+    int N = 1;
+    while (norma > normas[N - 1]) ++N;
+    const double u[2] = {(Z.a * C[0] + Z.b * C[1]) + b[0], (Z.c * C[0] + Z.d * C[1]) + b[1]};
+    const double dz[2] = {-k[0] * h, -k[1] * h};
+    double v[2] = {INVERSOS[N - 1] * u[0], INVERSOS[N - 1] * u[1]};
+    double dv[2][2] = {{INVERSOS[N - 1] * dz[0] * C[0], 0.0}, {0.0, INVERSOS[N - 1] * dz[1] * C[1]}};
+    for (int m = N - 2; m >= 0; --m) {
+      const double c = INVERSOS[m];
+      for (int j = 0; j < 2; ++j) {
+        const double w0 = dv[j][0], w1 = dv[j][1];
+        dv[j][0] = Z.a * w0 + Z.b * w1;
+        dv[j][1] = Z.c * w0 + Z.d * w1;
+        dv[j][j] += dz[j] * (c * C[j] + v[j]);
+      }
+      const double v0 = v[0], v1 = v[1];
+      v[0] = c * u[0] + (Z.a * v0 + Z.b * v1);
+      v[1] = c * u[1] + (Z.c * v0 + Z.d * v1);
+    }
+    J[0] = C[0] + v[0], J[1] = C[1] + v[1];
+    for (int j = 0; j < 2; ++j) dJ[j][0] = dv[j][0], dJ[j][1] = dv[j][1];
+  } else {
+    Funciones x, d1, d2;
+    funciones(Z, {-k[0] * h, 0.0, 0.0, 0.0}, true, x, d1);
+    funciones(Z, {0.0, 0.0, 0.0, -k[1] * h}, true, x, d2);
+    J[0] = (x.f1.a * C[0] + x.f1.b * C[1]) + (x.f2.a * b[0] + x.f2.b * b[1]);
+    J[1] = (x.f1.c * C[0] + x.f1.d * C[1]) + (x.f2.c * b[0] + x.f2.d * b[1]);
+    int j = 0;
+    for (const Funciones* d : {&d1, &d2}) {
+      dJ[j][0] = (d->f1.a * C[0] + d->f1.b * C[1]) + (d->f2.a * b[0] + d->f2.b * b[1]);
+      dJ[j][1] = (d->f1.c * C[0] + d->f1.d * C[1]) + (d->f2.c * b[0] + d->f2.d * b[1]);
+      ++j;
+    }
   }
-  const double k[2] = {t1.k, t2.k}, kf[2] = {kf1, kf2};
+  ParteAcoplada p;
+  // C(h) = e^Z C + h fi_1(Z) D = C + b + Z J.
+  p.fin[0] = (C[0] + b[0]) + (Z.a * J[0] + Z.b * J[1]);
+  p.fin[1] = (C[1] + b[1]) + (Z.c * J[0] + Z.d * J[1]);
   for (int i = 0; i < 2; ++i) {
-    p.tomado[i] = kf[i] * I[i];
-    p.pendiente[i] = (i + 1 == capa ? k[i] * I[i] : 0.0) + kf[i] * dI[i];
-    if (!(p.tomado[i] > 0.0)) p.tomado[i] = p.pendiente[i] = 0.0;  // a substance the other terms take below 0
+    p.tomado[i] = kf[i] * (h * J[i]);
+    for (int j = 0; j < 2; ++j) p.pendiente[i][j] = (i == j ? k[i] * (h * J[i]) : 0.0) + kf[i] * (h * dJ[j][i]);
+    if (!(p.tomado[i] > 0.0))  // a substance the other terms take below 0
+      p.tomado[i] = p.pendiente[i][0] = p.pendiente[i][1] = 0.0;
   }
   return p;
 }
@@ -384,75 +434,141 @@ struct DosCapas {
   bool nitrogeno = false;
   double ST1 = 0.0;  // oxygen per unit of ammonium nitrified
 
-  // The sink of each layer held over the sub-step, per sub-step, that takes
-  // from the oxygen over a part of length h what the two substances lost,
-  // and each one's slope with respect to the end oxygen of layer `capa`.
-  void sumideros(double x1, double x2, double h, int capa, double s[2], double ds[2]) const {
-    partes(x1, x2, h, capa);
+  // The sink s[i] of each layer held over the sub-step, per sub-step, that
+  // takes from the oxygen over a part of length h what the two substances
+  // lost, and its slope ds[i][j] with respect to layer j's end oxygen.
+  void sumideros(const double x[2], double h, double s[2], double ds[2][2]) const {
+    partes(x, h);
     const double n = 1.0 / h;  // h is 1 over a whole number of parts: exact
     for (int i = 0; i < 2; ++i) {
       s[i] = pL.tomado[i] * n;
-      ds[i] = pL.pendiente[i] * dfL * n;
+      for (int j = 0; j < 2; ++j) ds[i][j] = pL.pendiente[i][j] * dfL[j] * n;
       if (!nitrogeno) continue;
       s[i] += ST1 * pN.tomado[i] * n;
-      ds[i] += ST1 * pN.pendiente[i] * dfN * n;
+      for (int j = 0; j < 2; ++j) ds[i][j] += ST1 * pN.pendiente[i][j] * dfN[j] * n;
     }
   }
-  // The parts of both substances at end oxygen x1 and x2, kept for the last
-  // x1, x2 and `capa`, which the substances then take; `vigente` is cleared
-  // when a part starts.
-  void partes(double x1, double x2, double h, int capa) const {
-    if (vigente && x1 == xp[0] && x2 == xp[1] && capa == cp) return;
-    const double x = capa == 1 ? x1 : x2;
-    double fL[2], fN[2], d;
-    L[0].limitacion(x1, fL[0], d), L[1].limitacion(x2, fL[1], d);
-    L[0].limitacion(x, d, dfL);
-    pL = parte_acoplada(L[0], L[1], h, fL[0], fL[1], L[0].limitada ? capa : 0);
+  // The parts of both substances at end oxygen x, kept for the last x, which
+  // the substances then take; `vigente` is cleared when a part starts.
+  void partes(const double x[2], double h) const {
+    if (vigente && x[0] == xp[0] && x[1] == xp[1]) return;
+    double fL[2], fN[2];
+    for (int i = 0; i < 2; ++i) L[i].limitacion(x[i], fL[i], dfL[i]);
+    pL = parte_acoplada(L[0], L[1], h, fL[0], fL[1]);
     if (nitrogeno) {
-      N[0].limitacion(x1, fN[0], d), N[1].limitacion(x2, fN[1], d);
-      N[0].limitacion(x, d, dfN);
-      pN = parte_acoplada(N[0], N[1], h, fN[0], fN[1], N[0].limitada ? capa : 0);
+      for (int i = 0; i < 2; ++i) N[i].limitacion(x[i], fN[i], dfN[i]);
+      pN = parte_acoplada(N[0], N[1], h, fN[0], fN[1]);
     }
-    vigente = true, xp[0] = x1, xp[1] = x2, cp = capa;
+    vigente = true, xp[0] = x[0], xp[1] = x[1];
   }
   mutable bool vigente = false;
-  mutable double xp[2] = {0.0, 0.0}, dfL = 0.0, dfN = 0.0;
-  mutable int cp = 0;
+  mutable double xp[2] = {0.0, 0.0}, dfL[2] = {0.0, 0.0}, dfN[2] = {0.0, 0.0};
   mutable ParteAcoplada pL{}, pN{};
   double escala() const { return (L[0].limitada ? L[0].K : 0.0) + (nitrogeno && N[0].limitada ? N[0].K : 0.0); }
 };
 
-// The end oxygen of layer `capa` (1 or 2), the other's at `otro`: the root
-// on [0, a] of g(x) = x + F (s1, s2) - a, F the row of the layer's oxygen
-// (F11, F12 or F21, F22); 0 where g is not below 0 at 0 (the other terms
-// alone take it all). Newton steps from x0 kept inside the bracket, a
-// halving where one would leave it; the root is the last x at which the
-// sinks were taken.
-double oxigeno_final_capa(const DosCapas& d, int capa, double otro, double h, const double F[2], double a, double x0) {
-  if (std::isnan(a)) return a;  // a divergence, which the sub-step's end notes
-  double s[2], ds[2];
-  auto g = [&](double x, double& pendiente) {
-    d.sumideros(capa == 1 ? x : otro, capa == 1 ? otro : x, h, capa, s, ds);
-    pendiente = 1.0 + (F[0] * ds[0] + F[1] * ds[1]);
-    return x + (F[0] * s[0] + F[1] * s[1]) - a;
+// G(x) = x + F s(x) - a of the two layers' end oxygen x, F the 2 x 2 matrix
+// of what a unit of sink held in each layer takes from each layer's end,
+// and its Jacobian I + F ds.
+void residuo(const DosCapas& d, const double x[2], double h, const Matriz& F, const double a[2], double G[2],
+             Matriz& dG) {
+  double s[2], ds[2][2];
+  d.sumideros(x, h, s, ds);
+  G[0] = x[0] + (F.a * s[0] + F.b * s[1]) - a[0];
+  G[1] = x[1] + (F.c * s[0] + F.d * s[1]) - a[1];
+  dG = {1.0 + (F.a * ds[0][0] + F.b * ds[1][0]), F.a * ds[0][1] + F.b * ds[1][1], F.c * ds[0][0] + F.d * ds[1][0],
+        1.0 + (F.c * ds[0][1] + F.d * ds[1][1])};
+}
+
+// Whether x solves the layers: in each, G is 0 within the tolerance, or x
+// is 0 and G not below 0 there (the other terms take it all), or x is a
+// and G not above 0 there.
+bool resuelto(const double x[2], const double G[2], const double a[2], double escala) {
+  for (int i = 0; i < 2; ++i) {
+    const bool raiz = std::fabs(G[i]) <= 1.0e-12 * (x[i] + escala);
+    if (!(raiz || (x[i] == 0.0 && G[i] >= 0.0) || (x[i] == a[i] && G[i] <= 0.0))) return false;
+  }
+  return true;
+}
+
+// The end oxygen of layer `capa` (0 or 1), the other's held: the root on
+// [0, a] of its G; 0 where G is not below 0 at 0. Newton steps from x
+// kept inside the bracket, a halving where one would leave it; the root is
+// the last x at which the sinks were taken.
+void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, const double a[2], double x[2]) {
+  double G[2];
+  Matriz dG;
+  auto g = [&](double y, double& pendiente) {
+    x[capa] = y;
+    residuo(d, x, h, F, a, G, dG);
+    pendiente = capa == 0 ? dG.a : dG.d;
+    return G[capa];
   };
   double pendiente;
-  if (!(a > 0.0) || !(g(0.0, pendiente) < 0.0)) return 0.0;
-  const double escala = d.escala();
-  double lo = 0.0, hi = a, x = x0 > 0.0 && x0 < a ? x0 : a;
-  for (int n = 0; n < 200; ++n) {
-    const double gx = g(x, pendiente);
-    if (gx == 0.0) return x;
-    if (gx > 0.0)
-      hi = x;
-    else
-      lo = x;
-    double y = pendiente > 0.0 ? x - gx / pendiente : lo;
-    if (!(y > lo && y < hi)) y = 0.5 * (lo + hi);
-    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi) return x;
-    x = y;
+  const double c = a[capa], x0 = x[capa];
+  if (!(c > 0.0) || !(g(0.0, pendiente) < 0.0)) {
+    x[capa] = 0.0;
+    return;
   }
-  return x;
+  const double escala = d.escala();
+  double lo = 0.0, hi = c, y = x0 > 0.0 && x0 < c ? x0 : c;
+  for (int n = 0; n < 200; ++n) {
+    const double gx = g(y, pendiente);
+    if (gx == 0.0) return;
+    if (gx > 0.0)
+      hi = y;
+    else
+      lo = y;
+    double z = pendiente > 0.0 ? y - gx / pendiente : lo;
+    if (!(z > lo && z < hi)) z = 0.5 * (lo + hi);
+    if (std::fabs(z - y) <= 1.0e-15 * std::max(z, escala) || hi - lo <= 1.0e-15 * hi) return;
+    y = z;
+  }
+}
+
+// The two layers' end oxygen x on [0, a1] x [0, a2], from x as it stands:
+// Newton steps on G with its Jacobian, each kept inside the box, a layer
+// whose G is not below 0 at 0 held there. Where they do not settle within a
+// few steps (or a step is not a number), the layers are solved in turn, each
+// with the other's end held, until layer 1's equation holds at layer 2's new
+// end. On return x is where the sinks were last taken.
+void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double a[2], double x[2]) {
+  if (std::isnan(a[0]) || std::isnan(a[1])) {  // a divergence, which the sub-step's end notes
+    x[0] = a[0], x[1] = a[1];
+    return;
+  }
+  const double cota[2] = {std::max(a[0], 0.0), std::max(a[1], 0.0)};
+  for (int i = 0; i < 2; ++i) x[i] = std::min(std::max(x[i], 0.0), cota[i]);
+  const double escala = d.escala();
+  double G[2];
+  Matriz dG;
+  for (int n = 0; n < 12; ++n) {
+    residuo(d, x, h, F, a, G, dG);
+    if (resuelto(x, G, cota, escala)) return;
+    const bool fijo0 = x[0] == 0.0 && G[0] >= 0.0, fijo1 = x[1] == 0.0 && G[1] >= 0.0;
+    double paso[2] = {0.0, 0.0};
+    if (fijo0 && fijo1) break;
+    if (fijo0) {
+      paso[1] = -G[1] / dG.d;
+    } else if (fijo1) {
+      paso[0] = -G[0] / dG.a;
+    } else {
+      const double det = dG.a * dG.d - dG.b * dG.c;
+      paso[0] = -(dG.d * G[0] - dG.b * G[1]) / det;
+      paso[1] = -(dG.a * G[1] - dG.c * G[0]) / det;
+    }
+    if (!std::isfinite(paso[0]) || !std::isfinite(paso[1])) break;
+    const double y0 = std::min(std::max(x[0] + paso[0], 0.0), cota[0]);
+    const double y1 = std::min(std::max(x[1] + paso[1], 0.0), cota[1]);
+    if (y0 == x[0] && y1 == x[1]) break;
+    x[0] = y0, x[1] = y1;
+  }
+  for (int it = 0; it < 100; ++it) {
+    oxigeno_final_capa(d, 0, h, F, a, x);
+    oxigeno_final_capa(d, 1, h, F, a, x);
+    residuo(d, x, h, F, a, G, dG);
+    if (x[0] == 0.0 ? !(G[0] < 0.0) : std::fabs(G[0]) <= 1.0e-13 * (x[0] + escala)) return;
+  }
 }
 
 // The parts of a sub-step, each taken with its sinks at the oxygen of the
@@ -525,25 +641,15 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   // layer's end of the part (F).
   const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
   const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
-  const double F1[2] = {u1.bruto1, u2.bruto1}, F2[2] = {u1.bruto2, u2.bruto2};
-  double x1 = std::max(e.P(j, OD), 0.0), x2 = std::max(h.P(j, OD), 0.0);
+  const Matriz F{u1.bruto1, u2.bruto1, u1.bruto2, u2.bruto2};
+  double x[2] = {std::max(e.P(j, OD), 0.0), std::max(h.P(j, OD), 0.0)};
   double tomados[4] = {0.0, 0.0, 0.0, 0.0};  // decay and nitrification of layers 1 and 2 over the parts
   for (int k = 1; k <= PARTES; ++k) {
-    const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x1, x2);
-    // Layer by layer, each with the other's end as it last stood (that of
-    // the part before, at first), until layer 1's end would not move: its
-    // equation holds at the other's new end.
-    for (int it = 0; it < 100; ++it) {
-      x1 = oxigeno_final_capa(d, 1, x2, parte, F1, p.bruto1, x1);
-      x2 = oxigeno_final_capa(d, 2, x1, parte, F2, p.bruto2, x2);
-      if (std::isnan(x1) || std::isnan(x2)) break;
-      double s[2], ds[2];
-      d.sumideros(x1, x2, parte, 2, s, ds);
-      const double g1 = x1 + (F1[0] * s[0] + F1[1] * s[1]) - p.bruto1;
-      if (x1 == 0.0 ? !(g1 < 0.0) : std::fabs(g1) <= 1.0e-13 * (x1 + d.escala())) break;
-    }
+    const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x[0], x[1]);
+    const double a[2] = {p.bruto1, p.bruto2};
+    oxigenos_finales(d, parte, F, a, x);
     // The substances to the part's end at those limitations.
-    d.partes(x1, x2, parte, 0);
+    d.partes(x, parte);
     for (int i = 0; i < 2; ++i) {
       tomados[i] += d.pL.tomado[i];
       d.L[i].C = std::max(d.pL.fin[i], 0.0);
@@ -553,6 +659,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
     }
     d.vigente = false;  // the next part starts from here
   }
+  const double x1 = x[0], x2 = x[1];
   w.fin_oxigeno1 = {x1, d.L[0].C, d.N[0].C, tomados[0], tomados[2]};
   w.fin_oxigeno2 = {x2, d.L[1].C, d.N[1].C, tomados[1], tomados[3]};
 }
