@@ -567,6 +567,8 @@ void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double
       paso[1] = -(dG.a * G[1] - dG.c * G[0]) / det;
     }
     if (!std::isfinite(paso[0]) || !std::isfinite(paso[1])) break;
+    // A step this small leaves G within about 1e-10 of the end: x stands.
+    if (std::fabs(paso[0]) <= 1.0e-10 * (x[0] + escala) && std::fabs(paso[1]) <= 1.0e-10 * (x[1] + escala)) return;
     const double y0 = std::min(std::max(x[0] + paso[0], 0.0), cota[0]);
     const double y1 = std::min(std::max(x[1] + paso[1], 0.0), cota[1]);
     if (y0 == x[0] && y1 == x[1]) break;
