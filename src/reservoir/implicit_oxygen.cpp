@@ -26,19 +26,28 @@
 // limitations of the oxygen at the part's end. Organic matter and ammonium
 // follow their own linear equations exactly over the part (transport,
 // settling, ammonification, uptake and the sediment flux as the sub-step
-// gathers them, the other layer held at the part's start) with that
-// limitation on the decay and the nitrification, so that neither takes
-// more than there is; the oxygen's four-stage step holds over the part what
-// they lost, through the stoichiometry. That step is affine in what it
-// holds, O2 = a - F s, and the sink s does not fall as the end oxygen grows,
-// so each layer's end oxygen is the root of an increasing function on [0, a]
-// (0 where none is there), found
-// by a safeguarded Newton iteration with the sink's slope in closed form:
-// 0 or more at any step and any K, at a cost that does not grow as K falls.
-// The two layers are solved in turn until layer 1 would not move. Nitrate
-// gains what nitrification took, and the books hold those amounts. The
-// ammonium's sediment flux follows the anoxia of the sub-step's end
-// (materia_organica_oxigeno, oxygen.cpp).
+// gathers them) with that limitation on the decay and the nitrification, so
+// that neither takes more than there is. In a two-layer month the two
+// layers of each substance are one linear system of two equations with
+// constant coefficients over the part, the exchange between them inside it,
+// solved in closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of
+// fi_2, doubled where Z is large): what one layer gives the other receives,
+// and a closed reservoir keeps each substance's total, volume times
+// concentration over the layers, to rounding. The oxygen's four-stage step
+// holds over the part what they lost, through the stoichiometry. That step
+// is affine in what it holds, O2 = a - F s. In a one-layer month the sink s
+// does not fall as the end oxygen grows, so the end oxygen is the root of an
+// increasing function on [0, a] (0 where none is there), found by a
+// safeguarded Newton iteration with the sink's slope in closed form. In a
+// two-layer month each layer's sink depends on both layers' end oxygen (the
+// exchange carries a limitation of one layer to the other's substance), and
+// the two ends are found together: Newton steps on both, with the slopes of
+// the closed form, kept within [0, a] of each layer, and where they do not
+// settle the layers solved in turn, each a safeguarded root with the other
+// held. Either way the ends are 0 or more at any step and any K, at a cost
+// that does not grow as K falls. Nitrate gains what nitrification took, and
+// the books hold those amounts. The ammonium's sediment flux follows the
+// anoxia of the sub-step's end (materia_organica_oxigeno, oxygen.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -563,6 +572,8 @@ void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double
       paso[1] = -(dG.a * G[1] - dG.c * G[0]) / det;
     }
     if (!std::isfinite(paso[0]) || !std::isfinite(paso[1])) break;
+    // A step this small leaves G within about 1e-10 of the end: x stands.
+    if (std::fabs(paso[0]) <= 1.0e-10 * (x[0] + escala) && std::fabs(paso[1]) <= 1.0e-10 * (x[1] + escala)) return;
     const double y0 = std::min(std::max(x[0] + paso[0], 0.0), cota[0]);
     const double y1 = std::min(std::max(x[1] + paso[1], 0.0), cota[1]);
     if (y0 == x[0] && y1 == x[1]) break;
