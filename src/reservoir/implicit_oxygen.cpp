@@ -14,13 +14,14 @@
 // leave either layer's oxygen below 0 at its end (the oxygen's step is
 // affine in what is held over it, so that end is foretold without the
 // step), or would take over it a quarter or more of the oxygen a layer
-// starts with: held, a sink taken from its substance at the start and the
-// limitation of the start errs, in the oxygen, by that share times the
-// sink's change over the sub-step, which in water that the exchange or
-// reaeration feeds while the sink takes it (a hypolimnion coming out of
-// anoxia) weighs month after month. It applies to a sink whose limitation is on: a half-saturation
-// constant whose whole part of 10,000 times it is not 0, 0.0001 or more; a
-// smaller one switches the limitation off and the sink acts in full.
+// starts with. Held, a sink comes from its substance and its limitation at
+// the start, while both move within the sub-step, and its error in the
+// oxygen is that change times the share of the oxygen it takes: large where
+// exchange or reaeration feeds water that the sink takes as fast (a
+// hypolimnion coming out of anoxia, an epilimnion under a heavy load). It
+// applies to a sink whose limitation is on: a half-saturation constant whose
+// whole part of 10,000 times it is not 0, 0.0001 or more; a smaller one
+// switches the limitation off and the sink acts in full.
 //
 // Such a sub-step is cut into PARTES parts. In each, the sinks take the
 // limitations of the oxygen at the part's end. Organic matter and ammonium
@@ -615,10 +616,8 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
     const PasoEmbalse p = paso_dos_capas(s1.A, s1.B, D1, s2.A, s2.B, s2.D - s2.tomado(x2), s1.O2, s2.O2);
     r.bajo_cero = p.bruto1 < 0.0 || p.bruto2 < 0.0;
   }
-  // The held step takes from the oxygen the sinks of the substances at the
-  // start while they fall within the sub-step, and at the limitation of the
-  // start while the oxygen moves: its error in a layer is the sinks' change
-  // over the sub-step times what they take of the oxygen there is.
+  // Held, the sinks would err by their change over the sub-step times the
+  // share of the oxygen they take: a share of a quarter is taken at the end.
   constexpr double CARGA = 0.25;
   r.cargado = s1.tomado(x1) > CARGA * x1 || (dos && s2.tomado(x2) > CARGA * x2);
   return r;
