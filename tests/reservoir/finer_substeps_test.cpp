@@ -712,6 +712,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
       {"oxygenated to anoxic", 0.05, 0.05, 2.0, true, {30, 10}, 8.0, 8.0, 30.0, 0.0, 0.1},
       {"hypolimnion, ammonium into the bed", 0.05, 0.05, 1.0, false, {20, 30}, 3.0, 0.0, 20.0, 5.0, 0.02, 0.002, -0.3},
       {"exchange 0.5", 0.01, 0.01, 0.1, true, {10}, 7.0, 7.0, 38.09, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
+      {"exchange 0.5, out of anoxia", 0.01, 0.01, 0.1, true, {10, 30}, 7.0, 7.0, 25.0, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
       {"closed, exchange 0.5", 0.01, 0.01, 0.0, true, {10}, 7.0, 7.0, 93.47, 10.23, 0.02, 0.5, 0.0, 4.0, 0.05, true},
   };
   for (const Fila& f : filas) {
