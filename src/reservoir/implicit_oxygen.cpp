@@ -13,7 +13,7 @@
 // the step bears at its length, or where the sinks held at its start would
 // leave either layer's oxygen below 0 at its end (the oxygen's step is
 // affine in what is held over it, so that end is foretold without the
-// step), or would take over it a quarter or more of the oxygen a layer
+// step), or would take over it more than a quarter of the oxygen a layer
 // starts with. Held, a sink comes from its substance and its limitation at
 // the start, while both move within the sub-step, and its error in the
 // oxygen is that change times the share of the oxygen it takes: large where
@@ -617,7 +617,7 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
     r.bajo_cero = p.bruto1 < 0.0 || p.bruto2 < 0.0;
   }
   // Held, the sinks would err by their change over the sub-step times the
-  // share of the oxygen they take: a share of a quarter is taken at the end.
+  // share of the oxygen they take: beyond a quarter they are taken at the end.
   constexpr double CARGA = 0.25;
   r.cargado = s1.tomado(x1) > CARGA * x1 || (dos && s2.tomado(x2) > CARGA * x2);
   return r;
