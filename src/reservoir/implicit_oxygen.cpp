@@ -399,23 +399,20 @@ ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, doubl
     int N = 1;
     while (norma > normas[N - 1]) ++N;
     const double u[2] = {(Z.a * C[0] + Z.b * C[1]) + b[0], (Z.c * C[0] + Z.d * C[1]) + b[1]};
-    const double dz[2] = {-k[0] * h, -k[1] * h};
-    double v[2] = {INVERSOS[N - 1] * u[0], INVERSOS[N - 1] * u[1]};
-    double dv[2][2] = {{INVERSOS[N - 1] * dz[0] * C[0], 0.0}, {0.0, INVERSOS[N - 1] * dz[1] * C[1]}};
+    const double dz0 = -k[0] * h, dz1 = -k[1] * h;
+    const double c = INVERSOS[N - 1];
+    double v0 = c * u[0], v1 = c * u[1];
+    // dv in direction 1 (p) and 2 (q).
+    double p0 = c * dz0 * C[0], p1 = 0.0, q0 = 0.0, q1 = c * dz1 * C[1];
     for (int m = N - 2; m >= 0; --m) {
-      const double c = INVERSOS[m];
-      for (int j = 0; j < 2; ++j) {
-        const double w0 = dv[j][0], w1 = dv[j][1];
-        dv[j][0] = Z.a * w0 + Z.b * w1;
-        dv[j][1] = Z.c * w0 + Z.d * w1;
-        dv[j][j] += dz[j] * (c * C[j] + v[j]);
-      }
-      const double v0 = v[0], v1 = v[1];
-      v[0] = c * u[0] + (Z.a * v0 + Z.b * v1);
-      v[1] = c * u[1] + (Z.c * v0 + Z.d * v1);
+      const double cm = INVERSOS[m];
+      const double np0 = (Z.a * p0 + Z.b * p1) + dz0 * (cm * C[0] + v0), np1 = Z.c * p0 + Z.d * p1;
+      const double nq0 = Z.a * q0 + Z.b * q1, nq1 = (Z.c * q0 + Z.d * q1) + dz1 * (cm * C[1] + v1);
+      const double nv0 = cm * u[0] + (Z.a * v0 + Z.b * v1), nv1 = cm * u[1] + (Z.c * v0 + Z.d * v1);
+      p0 = np0, p1 = np1, q0 = nq0, q1 = nq1, v0 = nv0, v1 = nv1;
     }
-    J[0] = C[0] + v[0], J[1] = C[1] + v[1];
-    for (int j = 0; j < 2; ++j) dJ[j][0] = dv[j][0], dJ[j][1] = dv[j][1];
+    J[0] = C[0] + v0, J[1] = C[1] + v1;
+    dJ[0][0] = p0, dJ[0][1] = p1, dJ[1][0] = q0, dJ[1][1] = q1;
   } else {
     Funciones x, d1, d2;
     funciones(Z, {-k[0] * h, 0.0, 0.0, 0.0}, true, x, d1);
@@ -573,8 +570,8 @@ void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double
       paso[1] = -(dG.a * G[1] - dG.c * G[0]) / det;
     }
     if (!std::isfinite(paso[0]) || !std::isfinite(paso[1])) break;
-    // A step this small leaves G within about 1e-10 of the end: x stands.
-    if (std::fabs(paso[0]) <= 1.0e-10 * (x[0] + escala) && std::fabs(paso[1]) <= 1.0e-10 * (x[1] + escala)) return;
+    // A step this small leaves G within about 1e-8 of the end: x stands.
+    if (std::fabs(paso[0]) <= 1.0e-8 * (x[0] + escala) && std::fabs(paso[1]) <= 1.0e-8 * (x[1] + escala)) return;
     const double y0 = std::min(std::max(x[0] + paso[0], 0.0), cota[0]);
     const double y1 = std::min(std::max(x[1] + paso[1], 0.0), cota[1]);
     if (y0 == x[0] && y1 == x[1]) break;
