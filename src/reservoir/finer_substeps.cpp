@@ -342,7 +342,7 @@ bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j) {
                   w.BC2I(j, OD), 0.0,
                   0.0,           0.0};
   if (!juzgar(p, 1.0).soportado) return false;  // too long a sub-step for other reasons: refined
-  if (s.bajo_cero) return true;
+  if (s.bajo_cero || s.cargado) return true;
   Subpaso q = p;
   q.L1 = L1, q.L3 = L3;
   return !juzgar(q, 1.0).soportado;

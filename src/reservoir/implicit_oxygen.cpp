@@ -13,27 +13,42 @@
 // the step bears at its length, or where the sinks held at its start would
 // leave either layer's oxygen below 0 at its end (the oxygen's step is
 // affine in what is held over it, so that end is foretold without the
-// step). It applies to a sink whose limitation is on: a half-saturation
-// constant whose whole part of 10,000 times it is not 0, 0.0001 or more; a
-// smaller one switches the limitation off and the sink acts in full.
+// step), or would take over it more than a quarter of the oxygen a layer
+// starts with. Held, a sink comes from its substance and its limitation at
+// the start, while both move within the sub-step, and its error in the
+// oxygen is that change times the share of the oxygen it takes: large where
+// exchange or reaeration feeds water that the sink takes as fast (a
+// hypolimnion coming out of anoxia, an epilimnion under a heavy load). It
+// applies to a sink whose limitation is on: a half-saturation constant whose
+// whole part of 10,000 times it is not 0, 0.0001 or more; a smaller one
+// switches the limitation off and the sink acts in full.
 //
 // Such a sub-step is cut into PARTES parts. In each, the sinks take the
 // limitations of the oxygen at the part's end. Organic matter and ammonium
 // follow their own linear equations exactly over the part (transport,
 // settling, ammonification, uptake and the sediment flux as the sub-step
-// gathers them, the other layer held at the part's start) with that
-// limitation on the decay and the nitrification, so that neither takes
-// more than there is; the oxygen's four-stage step holds over the part what
-// they lost, through the stoichiometry. That step is affine in what it
-// holds, O2 = a - F s, and the sink s does not fall as the end oxygen grows,
-// so each layer's end oxygen is the root of an increasing function on [0, a]
-// (0 where none is there), found
-// by a safeguarded Newton iteration with the sink's slope in closed form:
-// 0 or more at any step and any K, at a cost that does not grow as K falls.
-// The two layers are solved in turn until layer 1 would not move. Nitrate
-// gains what nitrification took, and the books hold those amounts. The
-// ammonium's sediment flux follows the anoxia of the sub-step's end
-// (materia_organica_oxigeno, oxygen.cpp).
+// gathers them) with that limitation on the decay and the nitrification, so
+// that neither takes more than there is. In a two-layer month the two
+// layers of each substance are one linear system of two equations with
+// constant coefficients over the part, the exchange between them inside it,
+// solved in closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of
+// fi_2, doubled where Z is large): what one layer gives the other receives,
+// and a closed reservoir keeps each substance's total, volume times
+// concentration over the layers, to rounding. The oxygen's four-stage step
+// holds over the part what they lost, through the stoichiometry. That step
+// is affine in what it holds, O2 = a - F s. In a one-layer month the sink s
+// does not fall as the end oxygen grows, so the end oxygen is the root of an
+// increasing function on [0, a] (0 where none is there), found by a
+// safeguarded Newton iteration with the sink's slope in closed form. In a
+// two-layer month each layer's sink depends on both layers' end oxygen (the
+// exchange carries a limitation of one layer to the other's substance), and
+// the two ends are found together: Newton steps on both, with the slopes of
+// the closed form, kept within [0, a] of each layer, and where they do not
+// settle the layers solved in turn, each a safeguarded root with the other
+// held. Either way the ends are 0 or more at any step and any K, at a cost
+// that does not grow as K falls. Nitrate gains what nitrification took, and
+// the books hold those amounts. The ammonium's sediment flux follows the
+// anoxia of the sub-step's end (materia_organica_oxigeno, oxygen.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -132,8 +147,8 @@ Exponenciales exponenciales(double z) {
 
 // A substance of one layer that a sink limited by oxygen takes: organic
 // matter by its decay, ammonium by nitrification. Over the sub-step it
-// follows dC/dt = A C + B C' + D - k f C, C' the other layer, f the
-// limitation O2 / (K + O2) (1 where it is off).
+// follows dC/dt = A C + B C' + D - k f C, C' the other layer (none in a
+// one-layer month), f the limitation O2 / (K + O2) (1 where it is off).
 struct Tomada {
   double A = 0.0, B = 0.0, D = 0.0;  // its terms without the sink, per sub-step [-], [-], [C]
   double k = 0.0;                    // the sink's rate before the limitation, per sub-step [-]
@@ -152,17 +167,17 @@ struct Tomada {
   }
 };
 
-// A part of length h (of the sub-step) of a substance at the limitation f,
-// the other layer at Cotra: its end, what the sink took, and the slope of
-// that amount with respect to f. With a = A - k f and b = (D + B Cotra) h,
+// A part of length h (of the sub-step) of a substance of a one-layer month
+// at the limitation f: its end, what the sink took, and the slope of that
+// amount with respect to f. With a = A - k f and b = D h,
 // C(h) = C e^(a h) + b fi_1(a h) and the integral of C over the part is
 // h (C fi_1(a h) + b fi_2(a h)); the sink takes k f times it.
 struct Parte {
   double fin, tomado, pendiente;
 };
-Parte parte_exacta(const Tomada& t, double Cotra, double h, double f) {
+Parte parte_exacta(const Tomada& t, double h, double f) {
   const double kf = t.k * f;
-  const double z = (t.A - kf) * h, b = (t.D + t.B * Cotra) * h;
+  const double z = (t.A - kf) * h, b = t.D * h;
   const Exponenciales x = exponenciales(z);
   Parte p;
   p.fin = t.C * x.e + b * x.f1;
@@ -182,14 +197,12 @@ Parte parte_exacta(const Tomada& t, double Cotra, double h, double f) {
   return p;
 }
 
-// One layer's organic matter and ammonium over the parts and the oxygen's
-// sink they make: `otraL` and `otraN`, the other layer's values held over
-// the part in hand.
+// The organic matter and ammonium of a one-layer month over the parts and
+// the oxygen's sink they make.
 struct CapaTomada {
   Tomada L, N;
   bool nitrogeno = false;
   double ST1 = 0.0;  // oxygen per unit of ammonium nitrified
-  double otraL = 0.0, otraN = 0.0;
 
   // The sink held over the sub-step, per sub-step, that takes from the
   // oxygen over a part of length h what the two lost at end oxygen x, and
@@ -206,15 +219,15 @@ struct CapaTomada {
   // The part of each substance at end oxygen x, kept for the last x of the
   // part in hand (the root that the Newton steps end on), which the
   // substances then take; `vigente` is cleared when a part starts (within
-  // a part the other layer's values and h do not change).
+  // a part h does not change).
   void partes(double x, double h) const {
     if (vigente && x == xp) return;
     double f;
     L.limitacion(x, f, dfL);
-    pL = parte_exacta(L, otraL, h, f);
+    pL = parte_exacta(L, h, f);
     if (nitrogeno) {
       N.limitacion(x, f, dfN);
-      pN = parte_exacta(N, otraN, h, f);
+      pN = parte_exacta(N, h, f);
     }
     vigente = true, xp = x;
   }
@@ -283,6 +296,295 @@ CapaTomada capa_tomada(const Modelo& m, const CapaEmbalse& c, int j) {
   return capa;
 }
 
+// A 2 x 2 matrix [a b; c d].
+struct Matriz {
+  double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+};
+Matriz operator*(const Matriz& x, const Matriz& y) {
+  return {x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c, x.c * y.b + x.d * y.d};
+}
+Matriz operator+(const Matriz& x, const Matriz& y) { return {x.a + y.a, x.b + y.b, x.c + y.c, x.d + y.d}; }
+Matriz operator*(double r, const Matriz& x) { return {r * x.a, r * x.b, r * x.c, r * x.d}; }
+Matriz mas_diagonal(const Matriz& x, double r) { return {x.a + r, x.b, x.c, x.d + r}; }
+
+// e^Z, fi_1(Z) and fi_2(Z) of a 2 x 2 matrix Z, and their derivatives in
+// the direction dZ where `derivar`: fi_2 by its series at Z / 2^s, small
+// enough for 14 terms, then doubled s times by e^2W = (e^W)^2,
+// fi_1(2W) = (e^W + I) fi_1(W) / 2, fi_2(2W) = ((e^W + I) fi_2(W) + fi_1(W)) / 4.
+// Any eigenvalues, real, equal or complex; a Z that is not finite gives
+// values that are not numbers.
+struct Funciones {
+  Matriz e, f1, f2;
+};
+void funciones(const Matriz& Z, const Matriz& dZ, bool derivar, Funciones& v, Funciones& dv) {
+  const double norma = std::max(std::fabs(Z.a) + std::fabs(Z.b), std::fabs(Z.c) + std::fabs(Z.d));
+  if (!std::isfinite(norma)) {
+    const double nan = std::nan("");
+    v = dv = {{nan, nan, nan, nan}, {nan, nan, nan, nan}, {nan, nan, nan, nan}};
+    return;
+  }
+  int s = 0;
+  if (norma > 0.5) std::frexp(norma / 0.5, &s);  // norma / 2^s at most 0.5
+  const double r = std::ldexp(1.0, -s);
+  const Matriz W = r * Z, dW = r * dZ;
+  // 1 / (m + 2)! for m = 0 .. 13; the next term is below 1e-17 of fi_2.
+  static constexpr double c[14] = {
+      1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
+      1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
+      1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
+  Matriz P{c[13], 0.0, 0.0, c[13]}, dP{};
+  for (int m = 12; m >= 0; --m) {
+    if (derivar) dP = dW * P + W * dP;
+    P = mas_diagonal(W * P, c[m]);
+  }
+  v.f2 = P;
+  v.f1 = mas_diagonal(W * v.f2, 1.0);
+  v.e = mas_diagonal(W * v.f1, 1.0);
+  if (derivar) {
+    dv.f2 = dP;
+    dv.f1 = dW * v.f2 + W * dv.f2;
+    dv.e = dW * v.f1 + W * dv.f1;
+  }
+  for (int k = 0; k < s; ++k) {
+    const Matriz e1 = mas_diagonal(v.e, 1.0);
+    if (derivar) {
+      dv = {dv.e * v.e + v.e * dv.e, 0.5 * (dv.e * v.f1 + e1 * dv.f1), 0.25 * (dv.e * v.f2 + e1 * dv.f2 + dv.f1)};
+    }
+    v = {v.e * v.e, 0.5 * (e1 * v.f1), 0.25 * (e1 * v.f2 + v.f1)};
+  }
+}
+
+// The terms of the series of fi_2 that a matrix of norm up to NORMA[N - 1]
+// needs, N of them: the first left out, norm^N / (N + 2)!, is below 5e-18.
+constexpr int TERMINOS = 14;
+const double* normas_de_la_serie() {
+  static const double* const t = [] {
+    static double v[TERMINOS];
+    double factorial = 2.0;  // (N + 2)!
+    for (int N = 1; N <= TERMINOS; ++N) {
+      factorial *= N + 2;
+      v[N - 1] = std::pow(5.0e-18 * factorial, 1.0 / N);
+    }
+    return v;
+  }();
+  return t;
+}
+// 1 / (m + 2)! for m = 0 .. 13.
+constexpr double INVERSOS[TERMINOS] = {
+    1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
+    1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
+    1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
+
+// One substance of both layers over a part of length h (of the sub-step),
+// the sinks at the limitations f1 and f2: dC/dt = M C + D, with
+// M = [A1 - k1 f1, B1; B2, A2 - k2 f2], solved exactly: C(h) = e^Z C + h fi_1(Z) D
+// and the integral of C over the part h fi_1(Z) C + h^2 fi_2(Z) D, Z = h M.
+// So what the exchange takes from one layer the other receives. Each sink
+// takes k f times its layer's integral; `pendiente[i][j]` is the slope of
+// what layer i's took with respect to the limitation of layer j.
+struct ParteAcoplada {
+  double fin[2], tomado[2], pendiente[2][2];
+};
+ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, double f1, double f2) {
+  const double kf[2] = {t1.k * f1, t2.k * f2}, k[2] = {t1.k, t2.k};
+  const Matriz Z{(t1.A - kf[0]) * h, t1.B * h, t2.B * h, (t2.A - kf[1]) * h};
+  const double C[2] = {t1.C, t2.C}, b[2] = {t1.D * h, t2.D * h};
+  const double norma = std::max(std::fabs(Z.a) + std::fabs(Z.b), std::fabs(Z.c) + std::fabs(Z.d));
+  // J = the integral over h; dJ[j] its derivative with respect to f_j.
+  double J[2], dJ[2][2];
+  const double* normas = normas_de_la_serie();
+  if (norma <= normas[TERMINOS - 1]) {
+    // fi_2(Z) applied to u = Z C + b by its series, J = C + fi_2(Z) u; in
+    // direction j, dZ = -k_j h at (j, j).
+    int N = 1;
+    while (norma > normas[N - 1]) ++N;
+    const double u[2] = {(Z.a * C[0] + Z.b * C[1]) + b[0], (Z.c * C[0] + Z.d * C[1]) + b[1]};
+    const double dz0 = -k[0] * h, dz1 = -k[1] * h;
+    const double c = INVERSOS[N - 1];
+    double v0 = c * u[0], v1 = c * u[1];
+    // dv in direction 1 (p) and 2 (q).
+    double p0 = c * dz0 * C[0], p1 = 0.0, q0 = 0.0, q1 = c * dz1 * C[1];
+    for (int m = N - 2; m >= 0; --m) {
+      const double cm = INVERSOS[m];
+      const double np0 = (Z.a * p0 + Z.b * p1) + dz0 * (cm * C[0] + v0), np1 = Z.c * p0 + Z.d * p1;
+      const double nq0 = Z.a * q0 + Z.b * q1, nq1 = (Z.c * q0 + Z.d * q1) + dz1 * (cm * C[1] + v1);
+      const double nv0 = cm * u[0] + (Z.a * v0 + Z.b * v1), nv1 = cm * u[1] + (Z.c * v0 + Z.d * v1);
+      p0 = np0, p1 = np1, q0 = nq0, q1 = nq1, v0 = nv0, v1 = nv1;
+    }
+    J[0] = C[0] + v0, J[1] = C[1] + v1;
+    dJ[0][0] = p0, dJ[0][1] = p1, dJ[1][0] = q0, dJ[1][1] = q1;
+  } else {
+    Funciones x, d1, d2;
+    funciones(Z, {-k[0] * h, 0.0, 0.0, 0.0}, true, x, d1);
+    funciones(Z, {0.0, 0.0, 0.0, -k[1] * h}, true, x, d2);
+    J[0] = (x.f1.a * C[0] + x.f1.b * C[1]) + (x.f2.a * b[0] + x.f2.b * b[1]);
+    J[1] = (x.f1.c * C[0] + x.f1.d * C[1]) + (x.f2.c * b[0] + x.f2.d * b[1]);
+    int j = 0;
+    for (const Funciones* d : {&d1, &d2}) {
+      dJ[j][0] = (d->f1.a * C[0] + d->f1.b * C[1]) + (d->f2.a * b[0] + d->f2.b * b[1]);
+      dJ[j][1] = (d->f1.c * C[0] + d->f1.d * C[1]) + (d->f2.c * b[0] + d->f2.d * b[1]);
+      ++j;
+    }
+  }
+  ParteAcoplada p;
+  // C(h) = e^Z C + h fi_1(Z) D = C + b + Z J.
+  p.fin[0] = (C[0] + b[0]) + (Z.a * J[0] + Z.b * J[1]);
+  p.fin[1] = (C[1] + b[1]) + (Z.c * J[0] + Z.d * J[1]);
+  for (int i = 0; i < 2; ++i) {
+    p.tomado[i] = kf[i] * (h * J[i]);
+    for (int j = 0; j < 2; ++j) p.pendiente[i][j] = (i == j ? k[i] * (h * J[i]) : 0.0) + kf[i] * (h * dJ[j][i]);
+    if (!(p.tomado[i] > 0.0))  // a substance the other terms take below 0
+      p.tomado[i] = p.pendiente[i][0] = p.pendiente[i][1] = 0.0;
+  }
+  return p;
+}
+
+// The organic matter and ammonium of both layers over a part and the
+// oxygen's sinks they make in each layer, at the end oxygen x1 and x2.
+struct DosCapas {
+  Tomada L[2], N[2];
+  bool nitrogeno = false;
+  double ST1 = 0.0;  // oxygen per unit of ammonium nitrified
+
+  // The sink s[i] of each layer held over the sub-step, per sub-step, that
+  // takes from the oxygen over a part of length h what the two substances
+  // lost, and its slope ds[i][j] with respect to layer j's end oxygen.
+  void sumideros(const double x[2], double h, double s[2], double ds[2][2]) const {
+    partes(x, h);
+    const double n = 1.0 / h;  // h is 1 over a whole number of parts: exact
+    for (int i = 0; i < 2; ++i) {
+      s[i] = pL.tomado[i] * n;
+      for (int j = 0; j < 2; ++j) ds[i][j] = pL.pendiente[i][j] * dfL[j] * n;
+      if (!nitrogeno) continue;
+      s[i] += ST1 * pN.tomado[i] * n;
+      for (int j = 0; j < 2; ++j) ds[i][j] += ST1 * pN.pendiente[i][j] * dfN[j] * n;
+    }
+  }
+  // The parts of both substances at end oxygen x, kept for the last x, which
+  // the substances then take; `vigente` is cleared when a part starts.
+  void partes(const double x[2], double h) const {
+    if (vigente && x[0] == xp[0] && x[1] == xp[1]) return;
+    double fL[2], fN[2];
+    for (int i = 0; i < 2; ++i) L[i].limitacion(x[i], fL[i], dfL[i]);
+    pL = parte_acoplada(L[0], L[1], h, fL[0], fL[1]);
+    if (nitrogeno) {
+      for (int i = 0; i < 2; ++i) N[i].limitacion(x[i], fN[i], dfN[i]);
+      pN = parte_acoplada(N[0], N[1], h, fN[0], fN[1]);
+    }
+    vigente = true, xp[0] = x[0], xp[1] = x[1];
+  }
+  mutable bool vigente = false;
+  mutable double xp[2] = {0.0, 0.0}, dfL[2] = {0.0, 0.0}, dfN[2] = {0.0, 0.0};
+  mutable ParteAcoplada pL{}, pN{};
+  double escala() const { return (L[0].limitada ? L[0].K : 0.0) + (nitrogeno && N[0].limitada ? N[0].K : 0.0); }
+};
+
+// G(x) = x + F s(x) - a of the two layers' end oxygen x, F the 2 x 2 matrix
+// of what a unit of sink held in each layer takes from each layer's end,
+// and its Jacobian I + F ds.
+void residuo(const DosCapas& d, const double x[2], double h, const Matriz& F, const double a[2], double G[2],
+             Matriz& dG) {
+  double s[2], ds[2][2];
+  d.sumideros(x, h, s, ds);
+  G[0] = x[0] + (F.a * s[0] + F.b * s[1]) - a[0];
+  G[1] = x[1] + (F.c * s[0] + F.d * s[1]) - a[1];
+  dG = {1.0 + (F.a * ds[0][0] + F.b * ds[1][0]), F.a * ds[0][1] + F.b * ds[1][1], F.c * ds[0][0] + F.d * ds[1][0],
+        1.0 + (F.c * ds[0][1] + F.d * ds[1][1])};
+}
+
+// Whether x solves the layers: in each, G is 0 within the tolerance, or x
+// is 0 and G not below 0 there (the other terms take it all), or x is a
+// and G not above 0 there.
+bool resuelto(const double x[2], const double G[2], const double a[2], double escala) {
+  for (int i = 0; i < 2; ++i) {
+    const bool raiz = std::fabs(G[i]) <= 1.0e-12 * (x[i] + escala);
+    if (!(raiz || (x[i] == 0.0 && G[i] >= 0.0) || (x[i] == a[i] && G[i] <= 0.0))) return false;
+  }
+  return true;
+}
+
+// The end oxygen of layer `capa` (0 or 1), the other's held: the root on
+// [0, a] of its G; 0 where G is not below 0 at 0. Newton steps from x
+// kept inside the bracket, a halving where one would leave it; the root is
+// the last x at which the sinks were taken.
+void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, const double a[2], double x[2]) {
+  double G[2];
+  Matriz dG;
+  auto g = [&](double y, double& pendiente) {
+    x[capa] = y;
+    residuo(d, x, h, F, a, G, dG);
+    pendiente = capa == 0 ? dG.a : dG.d;
+    return G[capa];
+  };
+  double pendiente;
+  const double c = a[capa], x0 = x[capa];
+  if (!(c > 0.0) || !(g(0.0, pendiente) < 0.0)) {
+    x[capa] = 0.0;
+    return;
+  }
+  const double escala = d.escala();
+  double lo = 0.0, hi = c, y = x0 > 0.0 && x0 < c ? x0 : c;
+  for (int n = 0; n < 200; ++n) {
+    const double gx = g(y, pendiente);
+    if (gx == 0.0) return;
+    if (gx > 0.0)
+      hi = y;
+    else
+      lo = y;
+    double z = pendiente > 0.0 ? y - gx / pendiente : lo;
+    if (!(z > lo && z < hi)) z = 0.5 * (lo + hi);
+    if (std::fabs(z - y) <= 1.0e-15 * std::max(z, escala) || hi - lo <= 1.0e-15 * hi) return;
+    y = z;
+  }
+}
+
+// The two layers' end oxygen x on [0, a1] x [0, a2], from x as it stands:
+// Newton steps on G with its Jacobian, each kept inside the box, a layer
+// whose G is not below 0 at 0 held there. Where they do not settle within a
+// few steps (or a step is not a number), the layers are solved in turn, each
+// with the other's end held, until layer 1's equation holds at layer 2's new
+// end. On return x is where the sinks were last taken.
+void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double a[2], double x[2]) {
+  if (std::isnan(a[0]) || std::isnan(a[1])) {  // a divergence, which the sub-step's end notes
+    x[0] = a[0], x[1] = a[1];
+    return;
+  }
+  const double cota[2] = {std::max(a[0], 0.0), std::max(a[1], 0.0)};
+  for (int i = 0; i < 2; ++i) x[i] = std::min(std::max(x[i], 0.0), cota[i]);
+  const double escala = d.escala();
+  double G[2];
+  Matriz dG;
+  for (int n = 0; n < 12; ++n) {
+    residuo(d, x, h, F, a, G, dG);
+    if (resuelto(x, G, cota, escala)) return;
+    const bool fijo0 = x[0] == 0.0 && G[0] >= 0.0, fijo1 = x[1] == 0.0 && G[1] >= 0.0;
+    double paso[2] = {0.0, 0.0};
+    if (fijo0 && fijo1) break;
+    if (fijo0) {
+      paso[1] = -G[1] / dG.d;
+    } else if (fijo1) {
+      paso[0] = -G[0] / dG.a;
+    } else {
+      const double det = dG.a * dG.d - dG.b * dG.c;
+      paso[0] = -(dG.d * G[0] - dG.b * G[1]) / det;
+      paso[1] = -(dG.a * G[1] - dG.c * G[0]) / det;
+    }
+    if (!std::isfinite(paso[0]) || !std::isfinite(paso[1])) break;
+    // A step this small leaves G within about 1e-8 of the end: x stands.
+    if (std::fabs(paso[0]) <= 1.0e-8 * (x[0] + escala) && std::fabs(paso[1]) <= 1.0e-8 * (x[1] + escala)) return;
+    const double y0 = std::min(std::max(x[0] + paso[0], 0.0), cota[0]);
+    const double y1 = std::min(std::max(x[1] + paso[1], 0.0), cota[1]);
+    if (y0 == x[0] && y1 == x[1]) break;
+    x[0] = y0, x[1] = y1;
+  }
+  for (int it = 0; it < 100; ++it) {
+    oxigeno_final_capa(d, 0, h, F, a, x);
+    oxigeno_final_capa(d, 1, h, F, a, x);
+    residuo(d, x, h, F, a, G, dG);
+    if (x[0] == 0.0 ? !(G[0] < 0.0) : std::fabs(G[0]) <= 1.0e-13 * (x[0] + escala)) return;
+  }
+}
+
 // The parts of a sub-step, each taken with its sinks at the oxygen of the
 // part's end: one part would lag the sinks behind an oxygen that falls
 // within the sub-step (the sink of its lowest point held over all of it).
@@ -311,6 +613,10 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
     const PasoEmbalse p = paso_dos_capas(s1.A, s1.B, D1, s2.A, s2.B, s2.D - s2.tomado(x2), s1.O2, s2.O2);
     r.bajo_cero = p.bruto1 < 0.0 || p.bruto2 < 0.0;
   }
+  // Held, the sinks would err by their change over the sub-step times the
+  // share of the oxygen they take: beyond a quarter they are taken at the end.
+  constexpr double CARGA = 0.25;
+  r.cargado = s1.tomado(x1) > CARGA * x1 || (dos && s2.tomado(x2) > CARGA * x2);
   return r;
 }
 
@@ -319,63 +625,61 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   const int OD = m.cal.POS.OD;
   const CapaEmbalse e = epilimnio(w), h = hipolimnio(w);
-  const bool dos = w.dos_capas();
-  CapaTomada c1 = capa_tomada(m, e, j), c2 = dos ? capa_tomada(m, h, j) : CapaTomada{};
   // The oxygen's terms without decay and nitrification.
   const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
-  const double A2 = dos ? h.AC(j, OD) : 0.0, B2 = dos ? h.BC(j, OD) : 0.0, D2 = dos ? h.DC(j, OD) : 0.0;
-  // Over one part: the oxygen's step without decay and nitrification from x, and
+  const double n = PARTES, parte = 1.0 / n;
+  if (!w.dos_capas()) {
+    CapaTomada c1 = capa_tomada(m, e, j);
+    // Over one part: what a unit of sink held over the sub-step takes from
+    // the oxygen's end of the part.
+    const double F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
+    double x1 = std::max(e.P(j, OD), 0.0), L1 = 0.0, N1 = 0.0;  // what the sinks took over the parts
+    for (int k = 1; k <= PARTES; ++k) {
+      x1 = oxigeno_final(c1, parte, F11, paso_una_capa(A1 / n, D1 / n, x1).bruto1, x1).x;
+      // The substances to the part's end at that limitation.
+      c1.partes(x1, parte);
+      L1 += c1.pL.tomado;
+      c1.L.C = std::max(c1.pL.fin, 0.0);
+      c1.vigente = false;  // the next part starts from here
+      if (!c1.nitrogeno) continue;
+      N1 += c1.pN.tomado;
+      c1.N.C = std::max(c1.pN.fin, 0.0);
+    }
+    w.fin_oxigeno1 = {x1, c1.L.C, c1.N.C, L1, N1};
+    w.fin_oxigeno2 = FinOxigeno{};
+    return;
+  }
+  const CapaTomada c1 = capa_tomada(m, e, j), c2 = capa_tomada(m, h, j);
+  DosCapas d;
+  d.L[0] = c1.L, d.L[1] = c2.L, d.N[0] = c1.N, d.N[1] = c2.N;
+  d.nitrogeno = c1.nitrogeno, d.ST1 = c1.ST1;
+  const double A2 = h.AC(j, OD), B2 = h.BC(j, OD), D2 = h.DC(j, OD);
+  // Over one part: the oxygen's step without decay and nitrification, and
   // what a unit of sink held in each layer over the sub-step takes from each
   // layer's end of the part (F).
-  const double n = PARTES, parte = 1.0 / n;
-  double F11, F12 = 0.0, F21 = 0.0, F22 = 1.0;
-  if (!dos) {
-    F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
-  } else {
-    const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
-    const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
-    F11 = u1.bruto1, F21 = u1.bruto2, F12 = u2.bruto1, F22 = u2.bruto2;
-  }
-  double x1 = std::max(e.P(j, OD), 0.0), x2 = dos ? std::max(h.P(j, OD), 0.0) : 0.0;
-  double L1 = 0.0, N1 = 0.0, L2 = 0.0, N2 = 0.0;  // what the sinks took over the parts
-  double t2 = 0.0;                                // layer 2's sink over the part in hand
+  const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
+  const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
+  const Matriz F{u1.bruto1, u2.bruto1, u1.bruto2, u2.bruto2};
+  double x[2] = {std::max(e.P(j, OD), 0.0), std::max(h.P(j, OD), 0.0)};
+  double tomados[4] = {0.0, 0.0, 0.0, 0.0};  // decay and nitrification of layers 1 and 2 over the parts
   for (int k = 1; k <= PARTES; ++k) {
-    double a1, a2 = 0.0;
-    if (!dos) {
-      a1 = paso_una_capa(A1 / n, D1 / n, x1).bruto1;
-    } else {
-      const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x1, x2);
-      a1 = p.bruto1, a2 = p.bruto2;
-      c1.otraL = c2.L.C, c1.otraN = c2.N.C, c2.otraL = c1.L.C, c2.otraN = c1.N.C;
-    }
-    // Layer by layer, each with the other's sink as it last stood (that of
-    // the part before, at first), until layer 1's end would not move.
-    double y1 = x1, y2 = x2;
-    for (int it = 0; it < (dos ? 100 : 1); ++it) {
-      const Raiz z1 = oxigeno_final(c1, parte, F11, a1 - F12 * t2, y1);
-      y1 = z1.x;
-      if (!dos) break;
-      const Raiz z2 = oxigeno_final(c2, parte, F22, a2 - F21 * z1.s, y2);
-      const bool quieto = std::fabs(F12 * (z2.s - t2)) <= 1.0e-13 * (z1.x + c1.escala());
-      y2 = z2.x, t2 = z2.s;
-      if (quieto) break;
-    }
-    x1 = y1, x2 = y2;
+    const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x[0], x[1]);
+    const double a[2] = {p.bruto1, p.bruto2};
+    oxigenos_finales(d, parte, F, a, x);
     // The substances to the part's end at those limitations.
-    auto avanzar = [&](CapaTomada& c, double x, double& tomadoL, double& tomadoN) {
-      c.partes(x, parte);
-      tomadoL += c.pL.tomado;
-      c.L.C = std::max(c.pL.fin, 0.0);
-      c.vigente = false;  // the next part starts from here
-      if (!c.nitrogeno) return;
-      tomadoN += c.pN.tomado;
-      c.N.C = std::max(c.pN.fin, 0.0);
-    };
-    avanzar(c1, x1, L1, N1);
-    if (dos) avanzar(c2, x2, L2, N2);
+    d.partes(x, parte);
+    for (int i = 0; i < 2; ++i) {
+      tomados[i] += d.pL.tomado[i];
+      d.L[i].C = std::max(d.pL.fin[i], 0.0);
+      if (!d.nitrogeno) continue;
+      tomados[2 + i] += d.pN.tomado[i];
+      d.N[i].C = std::max(d.pN.fin[i], 0.0);
+    }
+    d.vigente = false;  // the next part starts from here
   }
-  w.fin_oxigeno1 = {x1, c1.L.C, c1.N.C, L1, N1};
-  w.fin_oxigeno2 = dos ? FinOxigeno{x2, c2.L.C, c2.N.C, L2, N2} : FinOxigeno{};
+  const double x1 = x[0], x2 = x[1];
+  w.fin_oxigeno1 = {x1, d.L[0].C, d.N[0].C, tomados[0], tomados[2]};
+  w.fin_oxigeno2 = {x2, d.L[1].C, d.N[1].C, tomados[1], tomados[3]};
 }
 
 void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j) {

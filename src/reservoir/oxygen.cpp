@@ -112,12 +112,12 @@ bool fin_anoxico(const TrabajoEmbalse& w) { return anoxica((w.dos_capas() ? w.fi
 // oxygen other than those sinks are gathered first and the three are solved
 // together over the sub-step. The sediment flux of ammonium acts, as in any
 // sub-step, where the bottom layer ends the sub-step's oxygen anoxic; but
-// here that end depends on the flux (more ammonium, more nitrification, less
-// oxygen). The flux is first taken as the anoxia of the sub-step's start
-// gives it; where the end disagrees, the sub-step is solved again with the
-// flux that end gives, whose end agrees with it: the flux only lowers the
-// end oxygen. The fluxes of nitrate and phosphate, and the next sub-step,
-// then read that anoxia.
+// here that end depends on the flux (a flux out of the sediment, more
+// ammonium, more nitrification, less oxygen; a flux into it, the other way).
+// The flux is first taken as the anoxia of the sub-step's start gives it;
+// where the end disagrees, the sub-step is solved again with the flux that
+// end gives, and that second solve stands with the anoxia of its own end:
+// the fluxes of nitrate and phosphate, and the next sub-step, read it.
 void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
   const Calidad& cal = m.cal;
   w.oxigeno_implicito = oxigeno_implicito(m, w, j);
@@ -145,8 +145,10 @@ void materia_organica_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
     volver_a(m, w, j, transporte);
     terminos_amonio(m, w, j);
     limitaciones_al_final(m, w, j);
+    w.ANOXICO = fin_anoxico(w);
+  } else {
+    w.ANOXICO = fin;
   }
-  w.ANOXICO = fin;
   tomar_sumideros(m, w, j);
 }
 

@@ -46,17 +46,21 @@ bool subpaso_crece(const Modelo& m, const TrabajoEmbalse& w, int j, int k);
 // the rest of the oxygen's equations are borne: where the sinks' slope held
 // over the sub-step is stiffer than the step bears at its length, or where
 // the sinks held at the limitations of its start would leave either layer's
-// oxygen below 0 at its end.
+// oxygen below 0 at its end or take over it more than a quarter of the oxygen
+// a layer starts with.
 bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j);
 // The oxygen sinks of sub-step j held at its start (implicit_oxygen.cpp,
 // where such sinks are taken): the slope with respect to oxygen of those of
 // each layer through their limitations O2 / (K + O2) (each sink's rate
 // before its limitation times its substance times K / (K + O2)^2, each only
-// where its limitation is on), and whether, so held, they would leave
-// either layer's oxygen below 0 at the sub-step's end, before the floor.
+// where its limitation is on), whether, so held, they would leave either
+// layer's oxygen below 0 at the sub-step's end, before the floor, and
+// whether they would take over the sub-step more than a quarter of the
+// oxygen a layer starts with.
 struct SumiderosAlInicio {
   double pendiente1 = 0.0, pendiente2 = 0.0;
   bool bajo_cero = false;
+  bool cargado = false;
 };
 SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j);
 // Where oxigeno_implicito holds, the oxygen, organic matter and ammonium of

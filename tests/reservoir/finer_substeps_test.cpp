@@ -674,7 +674,20 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 //   day: the sinks held at a sub-step's start, far above K, would take it
 //   below 0 within the sub-step, where it ends near anoxia; oxygen within
 //   0.15 mg/l, the rest within 10 % (nitrate, of ammonified organic
-//   nitrogen, ends 4 % off at 10 sub-steps).
+//   nitrogen, ends 4 % off at 10 sub-steps);
+// - the hypolimnion under an ammonium flux of -0.3 into an anoxic bed,
+//   constants of 0.05, decay of 1 a day: the sub-steps that fall through
+//   1 mg/l are solved again with the flux on, and the anoxia that stands is
+//   that of their end;
+// - two layers (4 and 6 hm3) exchanging 0.5 cm2/s at 10 sub-steps, 7 mg/l
+//   of oxygen, 38.09 of organic matter decaying by 0.1 a day, constants of
+//   0.01, reaeration of 0.3 a day, water flowing through; oxygen within
+//   0.15 mg/l, the rest within 5 % (each layer held at the part's start
+//   took organic matter 6 % and ammonium 8 % off);
+// - the same closed, its organic matter (93.47 mg/l over the thermocline,
+//   none below) neither decaying nor settling, the oxygen taken by
+//   nitrification alone: every sub-step keeps the organic matter's total,
+//   volume times concentration over the layers, to rounding.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
@@ -688,12 +701,19 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
     std::vector<int> subpasos;
     double O2 = 3.0, O2hipo = 0.0, L = 20.0, NH4 = 5.0;  // at the start, where vuelco
     double sustancias = 0.02;  // the share of the fine value that organic matter and nitrogen keep to, where vuelco
+    double EEM = 0.002, NH4sed = 2.0;  // the exchange (cm2/s); the hypolimnion's ammonium flux (g/m2/day)
+    double ZT = 0.0, KA = 0.05;        // the thermocline (m) and the reaeration (1/day), where vuelco
+    bool cerrado = false;              // closed
   };
   const Fila filas[] = {
       {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
       {"turnover, decay 2", 0.05, 0.05, 2.0, true, {30, 10}},
       {"hypolimnion", 0.6, 0.8, 0.22, false, {20, 30}},
       {"oxygenated to anoxic", 0.05, 0.05, 2.0, true, {30, 10}, 8.0, 8.0, 30.0, 0.0, 0.1},
+      {"hypolimnion, ammonium into the bed", 0.05, 0.05, 1.0, false, {20, 30}, 3.0, 0.0, 20.0, 5.0, 0.02, 0.002, -0.3},
+      {"exchange 0.5", 0.01, 0.01, 0.1, true, {10}, 7.0, 7.0, 38.09, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
+      {"exchange 0.5, out of anoxia", 0.01, 0.01, 0.1, true, {10, 30}, 7.0, 7.0, 25.0, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
+      {"closed, exchange 0.5", 0.01, 0.01, 0.0, true, {10}, 7.0, 7.0, 93.47, 10.23, 0.02, 0.5, 0.0, 4.0, 0.05, true},
   };
   for (const Fila& f : filas) {
     auto hacer = [&f](double n) {
@@ -708,12 +728,19 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                const tornal::PosicionesContaminantes& P = c.POS;
                c.CTELIMITACIONNUTRIENTES(1) = f.K1, c.CTELIMITACIONNUTRIENTES(2) = f.K2, c.STECHIO(1) = 4.57;
                c.KDEMB(1) = f.KD, c.KNOAEMB(1) = 0.1, c.KNAIEMB(1) = 0.2;
-               serie(c.EEMB, 0.002);
+               serie(c.EEMB, f.EEM);
+               if (f.cerrado) {
+                 cada_mes(m.red.SUELTASEMB, 0.0);
+                 c.KNOAEMB(1) = c.KNO3EMB(1) = c.VSNOEMB(1) = c.VSLEMB(1) = 0.0;
+                 c.KNAIEMB(1) = 0.1;
+               }
                if (f.vuelco) {
-                 c.KAEMB(1) = 0.05;
+                 c.KAEMB(1) = f.KA;
                  c.COEMB(1, P.OD) = f.O2, c.COEMB2(1, P.OD) = f.O2hipo;
                  c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = f.L, c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = f.NH4;
-                 serie(c.ZTEMB, 0.0);
+                 if (f.cerrado) c.COEMB2(1, P.DBO) = 0.0, c.COEMB(1, P.NORG) = c.COEMB2(1, P.NORG) = 0.5;
+                 if (f.cerrado) c.COEMB(1, P.NO3) = c.COEMB2(1, P.NO3) = 1.0;
+                 serie(c.ZTEMB, f.ZT);
                  return;
                }
                c.VSLEMB(1) = 0.1, c.COEMB2(1, P.OD) = 2.0;
@@ -721,7 +748,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                c.NUMFLUJSED = 1;
                c.NUMEMBFLUJSED.resize_filled(1, 1);
                c.FLUJSEDEMB.resize(1, c.NUMCONTAMINANTES);
-               c.FLUJSEDEMB(1, P.DBO) = c.FLUJSEDEMB(1, P.NH4) = c.FLUJSEDEMB(1, P.OD) = 2.0;
+               c.FLUJSEDEMB(1, P.DBO) = c.FLUJSEDEMB(1, P.OD) = 2.0, c.FLUJSEDEMB(1, P.NH4) = f.NH4sed;
                serie(c.ZTEMB, 4.0);
                for (int mes = 3; mes <= 5; ++mes) c.ZTEMB(1, mes) = 0.0;
              },
@@ -743,6 +770,9 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
         for (int j = 1; j <= v.NSUB; ++j) {
           const double fondo = v.dos_capas() ? v.C2I(j, P.OD) : v.C1I(j, P.OD);
           EXPECT_EQ(v.SINFLUJOSED(j), fondo < 1.0 ? 0 : 1) << "month " << mes << ", sub-step " << j;
+          if (f.cerrado) {  // 4 and 6 hm3
+            EXPECT_NEAR(v.V1I(j) * v.C1I(j, P.DBO) + v.V2I(j) * v.C2I(j, P.DBO), 4e6 * 93.47, 1e-3) << j;
+          }
           for (int k : {P.DBO, P.NH4}) {
             EXPECT_FALSE(v.P1(j, k) > 0.5 && !(v.C1I(j, k) > 0.0)) << mes << " " << j << " " << k;
             EXPECT_FALSE(v.dos_capas() && v.P2(j, k) > 0.5 && !(v.C2I(j, k) > 0.0)) << mes << " " << j << " " << k;

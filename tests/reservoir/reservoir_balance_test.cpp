@@ -80,10 +80,15 @@ const double TOL = 1e-13;
 
 // Checks both statements for every sub-step, constituent and layer of the
 // month in `w`.
+// Organic matter, oxygen and ammonium of a sub-step whose oxygen sinks are
+// taken at its end end where that sub-step's own solve leaves them: the
+// step's statement is checked for them in months with no such sub-step.
 void comprobar_mes(const Modelo& m, const TrabajoEmbalse& w) {
   const bool dos = w.dos_capas();
+  const auto& POS = m.cal.POS;
   for (int j = 1; j <= w.NSUB; ++j) {
     for (int c = 1; c <= m.cal.NUMCONTAMINANTES; ++c) {
+      const bool paso = w.subpasos_oxigeno_implicito == 0 || (c != POS.DBO && c != POS.OD && c != POS.NH4);
       SCOPED_TRACE(testing::Message() << "sub-step " << j << " constituent " << c);
       const double P1 = w.P1(j, c), P2 = dos ? w.P2(j, c) : 0.0;
       const Suma b1 = reservado(m, w, 1, c, j);
@@ -101,14 +106,18 @@ void comprobar_mes(const Modelo& m, const TrabajoEmbalse& w) {
       const auto Mb = M(b), M2b = M(Mb), M3b = M(M2b);
       const double d1 = SEXTO * (6.0 * b.first + 2.5 * Mb.first + 0.75 * M2b.first + 0.125 * M3b.first);
       const double s1 = std::fabs(P1) + std::fabs(w.C1I(j, c)) + b1.escala;
-      EXPECT_NEAR(w.C1I(j, c) - P1, d1, TOL * s1) << "layer 1, step";
+      if (paso) {
+        EXPECT_NEAR(w.C1I(j, c) - P1, d1, TOL * s1) << "layer 1, step";
+      }
       if (!dos) continue;
       const double k2 = (B2 * P1 + w.DC2I(j, c)) + A2 * P2;
       const double escala2 = b2.escala + std::fabs(A2 * P2) + std::fabs(B2 * P1) + std::fabs(w.DC2I(j, c));
       EXPECT_NEAR(k2, b2.v, TOL * escala2) << "layer 2, first stage";
       const double d2 = SEXTO * (6.0 * b.second + 2.5 * Mb.second + 0.75 * M2b.second + 0.125 * M3b.second);
       const double s2 = std::fabs(P2) + std::fabs(w.C2I(j, c)) + b2.escala;
-      EXPECT_NEAR(w.C2I(j, c) - P2, d2, TOL * s2) << "layer 2, step";
+      if (paso) {
+        EXPECT_NEAR(w.C2I(j, c) - P2, d2, TOL * s2) << "layer 2, step";
+      }
     }
   }
 }
