@@ -119,13 +119,13 @@ struct Anyo {
   double area, volumen;                   // m2, m3 at the start
   std::vector<double> fin, suelta, evap;  // each month: end volume (m3), release (m3/s), evaporation (mm/day)
   std::function<void(tornal::Modelo&)> ajuste = [](tornal::Modelo&) {};
-  int oxigeno = 1, nitrogeno = 0;
+  int oxigeno = 1, nitrogeno = 0, fitoplancton = 0;
 };
 
 tornal::Modelo anyo(const Anyo& e, int modelo, bool dos_capas, double INCR) {
   OpcionesEmbalse o;
-  o.temperatura = 1, o.modelo_t = modelo, o.oxigeno = e.oxigeno, o.nitrogeno = e.nitrogeno, o.area = e.area,
-  o.paso = 10.0 * e.volumen;
+  o.temperatura = 1, o.modelo_t = modelo, o.oxigeno = e.oxigeno, o.nitrogeno = e.nitrogeno,
+  o.fitoplancton = e.fitoplancton, o.area = e.area, o.paso = 10.0 * e.volumen;
   tornal::Modelo m = embalse_prueba(o);
   tornal::Calidad& c = m.cal;
   m.red.VOLINIEMB(1) = e.volumen;
@@ -146,8 +146,9 @@ tornal::Modelo anyo(const Anyo& e, int modelo, bool dos_capas, double INCR) {
   for (int i = 1; i <= 5; ++i) c.CONSTANTESMODTEMPERATURA(i) = constantes[i - 1];
   c.INCRETIEM(1) = INCR, c.KETEMB(1) = 30.0, c.KEEMBTEMP(1) = 0.5;
   c.KEMB(1, 1) = 1.0, c.VSEMB(1, 1) = 0.1, c.KDEMB(1) = 0.2, c.VSLEMB(1) = 0.1, c.KAEMB(1) = 0.5;
-  // T, P1, DBO5, oxygen, organic nitrogen, ammonium, nitrate
-  const double inicio[] = {15.0, 100.0, 3.0, 8.0, 1.0, 0.5, 2.0}, entra[] = {0.0, 1000.0, 5.0, 8.0, 1.0, 0.5, 2.0};
+  // T, P1, DBO5, oxygen, organic nitrogen, ammonium, nitrate, chlorophyll, organic phosphorus, phosphate
+  const double inicio[] = {15.0, 100.0, 3.0, 8.0, 1.0, 0.5, 2.0, 0.008, 0.02, 0.02},
+               entra[] = {0.0, 1000.0, 5.0, 8.0, 1.0, 0.5, 2.0, 0.01, 0.1, 0.3};
   for (int k = 1; k <= c.NUMCONTAMINANTES; ++k) {
     c.COEMB(1, k) = c.COEMB2(1, k) = inicio[k - 1];
     if (k > 1) entrada(m, k, entra[k - 1]);
@@ -687,7 +688,15 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 // - the same closed, its organic matter (93.47 mg/l over the thermocline,
 //   none below) neither decaying nor settling, the oxygen taken by
 //   nitrification alone: every sub-step keeps the organic matter's total,
-//   volume times concentration over the layers, to rounding.
+//   volume times concentration over the layers, to rounding;
+// - a thermocline at 3 m, an exchange of 0.1 cm2/s, constants of 0.5 and
+//   0.6, nitrogen and algae under a loaded outfall (75 mg/l of organic
+//   matter, 12 of ammonium), the hypolimnion at 0.01 mg/l of oxygen, at 30
+//   sub-steps: oxygen within 0.025 mg/l and every other constituent within
+//   0.8 % and 0.002. The coupled solve ends 0.021 and 0.7 % off, the error
+//   of a first-order step of a day against a month whose ammonium falls by
+//   two thirds; each layer held at the part's start took oxygen 0.030 and
+//   ammonium 0.9 % off.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
@@ -704,6 +713,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
     double EEM = 0.002, NH4sed = 2.0;  // the exchange (cm2/s); the hypolimnion's ammonium flux (g/m2/day)
     double ZT = 0.0, KA = 0.05;        // the thermocline (m) and the reaeration (1/day), where vuelco
     bool cerrado = false;              // closed
+    bool vertido = false;              // under a loaded outfall, with algae
   };
   const Fila filas[] = {
       {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
@@ -714,6 +724,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
       {"exchange 0.5", 0.01, 0.01, 0.1, true, {10}, 7.0, 7.0, 38.09, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
       {"exchange 0.5, out of anoxia", 0.01, 0.01, 0.1, true, {10, 30}, 7.0, 7.0, 25.0, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
       {"closed, exchange 0.5", 0.01, 0.01, 0.0, true, {10}, 7.0, 7.0, 93.47, 10.23, 0.02, 0.5, 0.0, 4.0, 0.05, true},
+      {"outfall, algae", 0.5, 0.6, 0.1, true, {30}, 6.0, 0.01, 20.0, 5.0, 0.008, 0.1, 0.0, 3.0, 0.3, false, true},
   };
   for (const Fila& f : filas) {
     auto hacer = [&f](double n) {
@@ -740,6 +751,16 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                  c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = f.L, c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = f.NH4;
                  if (f.cerrado) c.COEMB2(1, P.DBO) = 0.0, c.COEMB(1, P.NORG) = c.COEMB2(1, P.NORG) = 0.5;
                  if (f.cerrado) c.COEMB(1, P.NO3) = c.COEMB2(1, P.NO3) = 1.0;
+                 if (f.vertido) {  // the example's constants of algae and phosphorus, and the outfall
+                   const double S[] = {4.57, 1.14, 1.6, 2.0, 0.08, 0.015}, L[] = {0.02, 0.003, 0.1};
+                   for (int i = 1; i <= 6; ++i) c.STECHIO(i) = S[i - 1];
+                   for (int i = 3; i <= 5; ++i) c.CTELIMITACIONNUTRIENTES(i) = L[i - 3];
+                   c.FACTORPREFERENCIA.fill(0.5);
+                   c.KMAXGROWEMB(1) = 1.5, c.KRESPEMB(1) = c.KFOSFEMB(1) = c.VSALGEMB(1) = 0.1, c.KFOSFAEMB(1) = 0.01;
+                   c.VSNOEMB(1) = c.VSFOSFEMB(1) = 0.05, c.KEEMB(1) = 0.4, c.ISATEMB(1) = 250.0, c.ALFAFITOEMB(1) = 8.8;
+                   serie(c.IOEMB, 400.0), serie(c.FLUMEMB, 0.5);
+                   entrada(m, P.DBO, 75.0), entrada(m, P.OD, 5.0), entrada(m, P.NH4, 12.0);
+                 }
                  serie(c.ZTEMB, f.ZT);
                  return;
                }
@@ -753,7 +774,8 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                for (int mes = 3; mes <= 5; ++mes) c.ZTEMB(1, mes) = 0.0;
              },
              1,
-             1};
+             1,
+             f.vertido};
       return anyo(e, 1, true, n);
     };
     for (int n : f.subpasos) {
@@ -779,10 +801,12 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
           }
         }
         const tornal::Modelo r = mes_de_nuevo(hacer, a, mes, 1920);
-        for (int k : {P.OD, P.DBO, P.NH4, P.NO3})
+        for (int k = P.DBO; k <= a.cal.NUMCONTAMINANTES; ++k)
           for (auto capa : {&tornal::Simulacion::EMB1CF, &tornal::Simulacion::EMB2CF}) {
+            if (k == P.NORG && !f.vertido) continue;
             const double v = (a.sim.*capa)(1, k, mes, 1), fino = (r.sim.*capa)(1, k, mes, 1);
-            const double cota = f.vuelco ? (k == P.OD ? 0.15 : f.sustancias * fino) : 0.1 * fino + 0.01;
+            double cota = f.vuelco ? (k == P.OD ? 0.15 : f.sustancias * fino) : 0.1 * fino + 0.01;
+            if (f.vertido) cota = k == P.OD ? 0.025 : f.sustancias * fino + 0.002;
             EXPECT_NEAR(v, fino, cota) << "month " << mes << ", " << k;
           }
       }
