@@ -679,7 +679,8 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 // - the hypolimnion under an ammonium flux of -0.3 into an anoxic bed,
 //   constants of 0.05, decay of 1 a day: the sub-steps that fall through
 //   1 mg/l are solved again with the flux on, and the anoxia that stands is
-//   that of their end;
+//   that of their end (in November one such sub-step, at 20 and at 30, ends
+//   above 1 mg/l: read from the first solve, the flux of nitrate saw anoxia);
 // - two layers (4 and 6 hm3) exchanging 0.5 cm2/s at 10 sub-steps, 7 mg/l
 //   of oxygen, 38.09 of organic matter decaying by 0.1 a day, constants of
 //   0.01, reaeration of 0.3 a day, water flowing through; oxygen within
@@ -692,11 +693,12 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 // - a thermocline at 3 m, an exchange of 0.1 cm2/s, constants of 0.5 and
 //   0.6, nitrogen and algae under a loaded outfall (75 mg/l of organic
 //   matter, 12 of ammonium), the hypolimnion at 0.01 mg/l of oxygen, at 30
-//   sub-steps: oxygen within 0.025 mg/l and every other constituent within
-//   0.8 % and 0.002. The coupled solve ends 0.021 and 0.7 % off, the error
-//   of a first-order step of a day against a month whose ammonium falls by
-//   two thirds; each layer held at the part's start took oxygen 0.030 and
-//   ammonium 0.9 % off.
+//   sub-steps, every one taking its sinks at its end: oxygen within 0.025
+//   mg/l, the rest within 0.8 % and 0.002. The error is the step's own, of
+//   first order: oxygen ends 0.021, 0.010 and 0.0045 mg/l off at 30, 60 and
+//   120 sub-steps, ammonium 0.71 %, 0.34 % and 0.16 %; the bounds leave a
+//   fifth above it at 30. Each layer held at the part's start took oxygen
+//   0.030 and ammonium 0.9 % off.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
