@@ -695,10 +695,10 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 //   matter, 12 of ammonium), the hypolimnion at 0.01 mg/l of oxygen, at 30
 //   sub-steps, every one taking its sinks at its end: oxygen within 0.025
 //   mg/l, the rest within 0.8 % and 0.002. The error is the step's own, of
-//   first order: oxygen ends 0.021, 0.010 and 0.0045 mg/l off at 30, 60 and
-//   120 sub-steps, ammonium 0.71 %, 0.34 % and 0.16 %; the bounds leave a
-//   fifth above it at 30. Each layer held at the part's start took oxygen
-//   0.030 and ammonium 0.9 % off.
+//   first order: the epilimnion's oxygen ends 0.021, 0.010 and 0.0045 mg/l
+//   off at 30, 60 and 120 sub-steps, the hypolimnion's ammonium 0.71 %,
+//   0.34 % and 0.16 %; the bounds leave a fifth above it at 30. Each layer
+//   held at the part's start took oxygen 0.030 and ammonium 0.9 % off.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
