@@ -307,6 +307,14 @@ Matriz operator+(const Matriz& x, const Matriz& y) { return {x.a + y.a, x.b + y.
 Matriz operator*(double r, const Matriz& x) { return {r * x.a, r * x.b, r * x.c, r * x.d}; }
 Matriz mas_diagonal(const Matriz& x, double r) { return {x.a + r, x.b, x.c, x.d + r}; }
 
+// The terms of the series of fi_2: 1 / (m + 2)! for m = 0 .. 13; the next
+// is below 1e-17 of fi_2 where the norm is at most 0.5.
+constexpr int TERMINOS = 14;
+constexpr double INVERSOS[TERMINOS] = {
+    1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
+    1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
+    1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
+
 // e^Z, fi_1(Z) and fi_2(Z) of a 2 x 2 matrix Z, and their derivatives in
 // the direction dZ where `derivar`: fi_2 by its series at Z / 2^s, small
 // enough for 14 terms, then doubled s times by e^2W = (e^W)^2,
@@ -327,15 +335,10 @@ void funciones(const Matriz& Z, const Matriz& dZ, bool derivar, Funciones& v, Fu
   if (norma > 0.5) std::frexp(norma / 0.5, &s);  // norma / 2^s at most 0.5
   const double r = std::ldexp(1.0, -s);
   const Matriz W = r * Z, dW = r * dZ;
-  // 1 / (m + 2)! for m = 0 .. 13; the next term is below 1e-17 of fi_2.
-  static constexpr double c[14] = {
-      1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
-      1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
-      1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
-  Matriz P{c[13], 0.0, 0.0, c[13]}, dP{};
-  for (int m = 12; m >= 0; --m) {
+  Matriz P{INVERSOS[TERMINOS - 1], 0.0, 0.0, INVERSOS[TERMINOS - 1]}, dP{};
+  for (int m = TERMINOS - 2; m >= 0; --m) {
     if (derivar) dP = dW * P + W * dP;
-    P = mas_diagonal(W * P, c[m]);
+    P = mas_diagonal(W * P, INVERSOS[m]);
   }
   v.f2 = P;
   v.f1 = mas_diagonal(W * v.f2, 1.0);
@@ -356,7 +359,6 @@ void funciones(const Matriz& Z, const Matriz& dZ, bool derivar, Funciones& v, Fu
 
 // The terms of the series of fi_2 that a matrix of norm up to NORMA[N - 1]
 // needs, N of them: the first left out, norm^N / (N + 2)!, is below 5e-18.
-constexpr int TERMINOS = 14;
 const double* normas_de_la_serie() {
   static const double* const t = [] {
     static double v[TERMINOS];
@@ -369,11 +371,6 @@ const double* normas_de_la_serie() {
   }();
   return t;
 }
-// 1 / (m + 2)! for m = 0 .. 13.
-constexpr double INVERSOS[TERMINOS] = {
-    1.0 / 2,         1.0 / 6,          1.0 / 24,          1.0 / 120,          1.0 / 720,
-    1.0 / 5040,      1.0 / 40320,      1.0 / 362880,      1.0 / 3628800,      1.0 / 39916800,
-    1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
 
 // One substance of both layers over a part of length h (of the sub-step),
 // the sinks at the limitations f1 and f2: dC/dt = M C + D, with
