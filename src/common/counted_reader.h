@@ -16,7 +16,6 @@
 #include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
-#include "common/text_notes.h"
 
 namespace tornal {
 

@@ -1,4 +1,5 @@
-// Access and read failures of the readers (see failures.h).
+// Access and read failures of the readers, and the notes they write alike
+// (see failures.h).
 #include "common/failures.h"
 
 #include "common/latin1.h"
@@ -33,6 +34,16 @@ void unknown_section_note(RunLog& log, const std::string& tag, const std::string
   log.write({"Sección desconocida: ", tag});
   file_line(log, path);
   log.write({"Línea:", line});
+}
+
+void note_file_text(RunLog& log, const std::string& path, const FreeReader& reader) {
+  if (!reader.read_from_utf8()) return;
+  log.write({"Archivo en UTF-8: se lee como Latin-1"});
+  file_line(log, path);
+  if (reader.first_line_outside_latin1() == 0) return;
+  log.write({"Carácter fuera de Latin-1: se lee como ?"});
+  file_line(log, path);
+  log.write({"Línea:", static_cast<long long>(reader.first_line_outside_latin1())});
 }
 
 }  // namespace tornal

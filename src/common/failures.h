@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "common/free_reader.h"
 #include "common/free_writer.h"
 
 namespace tornal {
@@ -28,5 +29,12 @@ void decimal_comma_note(RunLog& log, const std::string& path, long long line);
 // section the file knows: the tag, the file and its line (counted from 1);
 // the line is passed over.
 void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line);
+
+// The notes on how the text of the file at `path`, which `reader` has just
+// opened, was read: a file in UTF-8, read as the Latin-1 text it stands for,
+// is named once, as is its first line with a character outside Latin-1
+// (read as '?'); none for a file in Latin-1 or ASCII, with or without a
+// byte-order mark.
+void note_file_text(RunLog& log, const std::string& path, const FreeReader& reader);
 
 }  // namespace tornal

@@ -1,49 +1,10 @@
 // Latin-1 texts and their conversions (see latin1.h).
 #include "common/latin1.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace tornal {
-
-std::string latin1(std::string_view utf8_text) {
-  std::string out;
-  out.reserve(utf8_text.size());
-  for (std::size_t i = 0; i < utf8_text.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8_text[i]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    std::size_t extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
-    unsigned long code = (extra == 3) ? (c & 0x07u) : (extra == 2) ? (c & 0x0Fu) : (c & 0x1Fu);
-    bool valid = extra > 0;
-    for (std::size_t k = 1; valid && k <= extra; ++k) {
-      if (i + k >= utf8_text.size()) {
-        valid = false;
-        break;
-      }
-      unsigned char cc = static_cast<unsigned char>(utf8_text[i + k]);
-      if ((cc & 0xC0u) != 0x80u) {
-        valid = false;
-        break;
-      }
-      code = (code << 6) | (cc & 0x3Fu);
-    }
-    if (!valid) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    // An overlong form (C0 BA for ':') is no character of its own.
-    static constexpr unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
-    out.push_back(code >= kLeast[extra] && code <= 0xFF ? static_cast<char>(code) : '?');
-    i += extra + 1;
-  }
-  return out;
-}
 
 namespace {
 
@@ -72,7 +33,38 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
   return n;
 }
 
+// The Latin-1 character that the UTF-8 sequence at `p` (its first byte
+// above 127) spells, and in `used` how many bytes it takes: '?' for a
+// character beyond Latin-1, for an overlong form (C0 BA for ':') and for a
+// byte that begins no sequence (one byte then).
+char latin1_character(const unsigned char* p, std::size_t left, std::size_t& used) {
+  const unsigned char c = p[0];
+  std::size_t extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
+  unsigned long code = (extra == 3) ? (c & 0x07u) : (extra == 2) ? (c & 0x0Fu) : (c & 0x1Fu);
+  used = 1;
+  if (extra == 0) return '?';
+  for (std::size_t k = 1; k <= extra; ++k) {
+    if (k >= left || (p[k] & 0xC0u) != 0x80u) return '?';
+    code = (code << 6) | (p[k] & 0x3Fu);
+  }
+  used = extra + 1;
+  static constexpr unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
+  return code >= kLeast[extra] && code <= 0xFF ? static_cast<char>(code) : '?';
+}
+
 }  // namespace
+
+std::string latin1(std::string_view utf8_text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8_text.data());
+  std::string out;
+  out.reserve(utf8_text.size());
+  for (std::size_t i = 0; i < utf8_text.size();) {
+    std::size_t used = 1;
+    out.push_back(p[i] < 0x80 ? static_cast<char>(p[i]) : latin1_character(p + i, utf8_text.size() - i, used));
+    i += used;
+  }
+  return out;
+}
 
 bool is_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -107,14 +99,10 @@ std::size_t utf8_to_latin1_in_place(char* text, std::size_t length, std::size_t&
       ++i;
       continue;
     }
-    const std::size_t n = std::max<std::size_t>(utf8_sequence(p + i, length - i), 1);
-    // Two bytes from C2 or C3 spell the characters 80 to FF: Latin-1's.
-    if (n == 2 && c <= 0xC3) {
-      p[out++] = static_cast<unsigned char>(((c & 0x03u) << 6) | (p[i + 1] & 0x3Fu));
-    } else {
-      p[out++] = '?';
-      if (first_line_outside == 0) first_line_outside = line;
-    }
+    std::size_t n = 1;
+    const char l = latin1_character(p + i, length - i, n);
+    p[out++] = static_cast<unsigned char>(l);
+    if (l == '?' && first_line_outside == 0) first_line_outside = line;
     i += n;
   }
   return out;

@@ -13,7 +13,6 @@
 #include "common/free_reader.h"
 #include "common/latin1.h"
 #include "common/stop.h"
-#include "common/text_notes.h"
 #include "network/network_file.h"
 
 namespace tornal {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/counted_reader.h"
+#include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
 
@@ -193,7 +194,7 @@ struct FilasPartidas {
 
   static void nombrar(Modelo& m, const char* nota, const std::string& PATHARCHIVO2, long numero, std::size_t linea) {
     m.log.write({nota});
-    m.log.write({"Archivo: ", trimmed(PATHARCHIVO2)});
+    file_line(m.log, PATHARCHIVO2);
     m.log.write({"Fila:", numero});
     m.log.write({"Línea:", static_cast<long long>(linea)});
   }

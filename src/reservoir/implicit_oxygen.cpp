@@ -234,41 +234,44 @@ struct CapaTomada {
   mutable bool vigente = false;
   mutable double xp = 0.0, dfL = 0.0, dfN = 0.0;
   mutable Parte pL{}, pN{};
-  bool toda_limitada() const { return L.limitada && (!nitrogeno || N.limitada); }
   double escala() const { return (L.limitada ? L.K : 0.0) + (nitrogeno && N.limitada ? N.K : 0.0); }
 };
 
-// The end oxygen x of a layer: x + F s(x) = c, on [0, c] (s increasing, F
-// above 0); 0 where c is 0 or less (the other terms alone take it all).
-// Newton steps from x0 kept inside the bracket, a halving where one would
-// leave it; the root is the last x at which s was taken, with that s.
-struct Raiz {
-  double x, s;
-};
-Raiz oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
-  double s, ds;
-  if (std::isnan(c)) return {c, 0.0};  // a divergence, which the sub-step's end notes
-  if (!(c > 0.0)) {
-    if (capa.toda_limitada()) return {0.0, 0.0};  // no limited sink takes anything from anoxic water
-    capa.sumidero(0.0, h, s, ds);
-    return {0.0, s};
-  }
-  const double escala = capa.escala();
+// The root on [0, c] of an increasing g, c above 0: Newton steps from x0
+// with the slope that g gives, kept inside the bracket, a halving where one
+// would leave it (or the slope is not above 0). The root is the last x at
+// which g was taken, so that what g holds of it is the root's.
+template <class Funcion>
+double raiz_creciente(Funcion&& g, double c, double x0, double escala) {
   double lo = 0.0, hi = c, x = x0 > 0.0 && x0 < c ? x0 : c;
-  for (int n = 0; n < 200; ++n) {
-    capa.sumidero(x, h, s, ds);
-    const double g = x + F * s - c;
-    if (g == 0.0) return {x, s};
-    if (g > 0.0)
+  for (int n = 1;; ++n) {
+    double pendiente;
+    const double gx = g(x, pendiente);
+    if (gx == 0.0) return x;
+    if (gx > 0.0)
       hi = x;
     else
       lo = x;
-    double y = x - g / (1.0 + F * ds);
+    double y = pendiente > 0.0 ? x - gx / pendiente : lo;
     if (!(y > lo && y < hi)) y = 0.5 * (lo + hi);
-    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi) return {x, s};
+    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi || n == 200) return x;
     x = y;
   }
-  return {x, s};
+}
+
+// The end oxygen x of a layer: x + F s(x) = c, on [0, c] (s increasing, F
+// above 0); 0 where c is 0 or less (the other terms alone take it all).
+double oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
+  if (std::isnan(c)) return c;  // a divergence, which the sub-step's end notes
+  if (!(c > 0.0)) return 0.0;
+  return raiz_creciente(
+      [&](double x, double& pendiente) {
+        double s, ds;
+        capa.sumidero(x, h, s, ds);
+        pendiente = 1.0 + F * ds;
+        return x + F * s - c;
+      },
+      c, x0, capa.escala());
 }
 
 // The substances of layer c that its oxygen's sinks take, from the terms
@@ -501,9 +504,8 @@ bool resuelto(const double x[2], const double G[2], const double a[2], double es
 }
 
 // The end oxygen of layer `capa` (0 or 1), the other's held: the root on
-// [0, a] of its G; 0 where G is not below 0 at 0. Newton steps from x
-// kept inside the bracket, a halving where one would leave it; the root is
-// the last x at which the sinks were taken.
+// [0, a] of its G (raiz_creciente, from x as it stands); 0 where G is not
+// below 0 at 0.
 void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, const double a[2], double x[2]) {
   double G[2];
   Matriz dG;
@@ -519,20 +521,7 @@ void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, 
     x[capa] = 0.0;
     return;
   }
-  const double escala = d.escala();
-  double lo = 0.0, hi = c, y = x0 > 0.0 && x0 < c ? x0 : c;
-  for (int n = 0; n < 200; ++n) {
-    const double gx = g(y, pendiente);
-    if (gx == 0.0) return;
-    if (gx > 0.0)
-      hi = y;
-    else
-      lo = y;
-    double z = pendiente > 0.0 ? y - gx / pendiente : lo;
-    if (!(z > lo && z < hi)) z = 0.5 * (lo + hi);
-    if (std::fabs(z - y) <= 1.0e-15 * std::max(z, escala) || hi - lo <= 1.0e-15 * hi) return;
-    y = z;
-  }
+  x[capa] = raiz_creciente(g, c, x0, d.escala());
 }
 
 // The two layers' end oxygen x on [0, a1] x [0, a2], from x as it stands:
@@ -632,7 +621,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
     const double F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
     double x1 = std::max(e.P(j, OD), 0.0), L1 = 0.0, N1 = 0.0;  // what the sinks took over the parts
     for (int k = 1; k <= PARTES; ++k) {
-      x1 = oxigeno_final(c1, parte, F11, paso_una_capa(A1 / n, D1 / n, x1).bruto1, x1).x;
+      x1 = oxigeno_final(c1, parte, F11, paso_una_capa(A1 / n, D1 / n, x1).bruto1, x1);
       // The substances to the part's end at that limitation.
       c1.partes(x1, parte);
       L1 += c1.pL.tomado;

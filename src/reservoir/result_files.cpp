@@ -16,8 +16,6 @@
 namespace tornal {
 namespace {
 
-const char* const ERROREMBPAR = "Error en el acceso al archivo de resultados parciales de embalses";
-
 // A failed write names the file as the run opened it.
 void escribir(Modelo& m, OutputFile& archivo, const std::string& linea) {
   if (archivo.line(linea)) return;

@@ -23,6 +23,12 @@
 
 namespace tornal {
 
+// The messages of the partial result files (and "balances.csv", which
+// shares that of reservoirs) when they cannot be opened, written or closed;
+// the path follows on a line of its own.
+inline constexpr const char* ERRORCONDPAR = "Error en el acceso al archivo de resultados parciales de conduccion";
+inline constexpr const char* ERROREMBPAR = "Error en el acceso al archivo de resultados parciales de embalses";
+
 // The first field of a result file that an edit filled with asterisks (a
 // value too wide for its field, or not finite), as the run log names it at
 // the end of the run.
