@@ -2,6 +2,8 @@
 // (see failures.h).
 #include "common/failures.h"
 
+#include <algorithm>
+
 #include "common/latin1.h"
 #include "common/stop.h"
 
@@ -11,7 +13,28 @@ void access_failure(RunLog& log, const char* message, const std::string& path) {
   log.begin_stop();
   log.write({message});
   file_line(log, path);
+  encoding_hint(log, path);
   stop("error");
+}
+
+void encoding_hint(RunLog& log, const std::string& path) {
+  const std::string tried = trimmed(path);
+  if (std::none_of(tried.begin(), tried.end(), [](char c) { return static_cast<unsigned char>(c) > 127; })) return;
+  // A path in UTF-8 with a character that Latin-1 lacks has no Latin-1 spelling.
+  const bool from_utf8 = is_utf8(tried);
+  const std::string other = from_utf8 ? latin1(tried) : utf8(tried);
+  if (from_utf8 && utf8(other) != tried) return;
+  if (!name_exists(other)) return;
+  const std::string encoding = from_utf8 ? "Latin-1" : "UTF-8";
+  const std::string hint = "Existe un archivo con este nombre escrito en " + encoding + ":";
+  const std::string advice = "guarde VekArch.cal en " + encoding;
+  // One line where both fit in the 79 characters of a line, else two.
+  if (hint.size() + 1 + advice.size() <= 79) {
+    log.write({hint + " " + advice});
+  } else {
+    log.write({hint});
+    log.write({advice});
+  }
 }
 
 void read_failure(RunLog& log, const char* message, const char* label, long counter) {

@@ -1,6 +1,6 @@
 // The two failures every reader of the system reports the same way: a file
 // that cannot be opened (the message, then "Archivo:" and the path as it was
-// tried) and a read error (the message, the counter's label and the counter,
+// tried, and the hint of encoding_hint) and a read error (the message, the counter's label and the counter,
 // each on its own line); both stop the run with "error". Then the notes that
 // readers write alike about a file that reads but may not say what its user
 // meant.
@@ -15,6 +15,13 @@ namespace tornal {
 
 [[noreturn]] void access_failure(RunLog& log, const char* message, const std::string& path);
 [[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter);
+
+// The hint of a path that cannot be opened: where it holds bytes above 127
+// and the same path in the other encoding (Latin-1 for UTF-8, or UTF-8 for
+// Latin-1) names a file that exists, a line names that encoding. The paths
+// come from "VekArch.cal", which is read as its bytes stand: the hint says
+// to save it in the encoding of the file system's names. Nothing otherwise.
+void encoding_hint(RunLog& log, const std::string& path);
 
 // The line that names a file in the run log: "Archivo: " and the path
 // without its trailing blanks, as the run opens it.

@@ -1,8 +1,8 @@
 // The compliance criteria file "Criterios.txt": per constituent the windows
 // in months between failures and the number of failures permitted in a
 // drought period, per constituent the two thresholds, then the drought
-// periods in running months. Also the sizing of the criteria arrays and the
-// reach label list.
+// periods in running months, read before the first month into the model's
+// criteria arrays. Also the sizing of those arrays and the reach label list.
 #include <algorithm>
 #include <vector>
 
@@ -67,6 +67,13 @@ void preparar_criterios(const Modelo& m, TrabajoCriterios& cr) {
   int c = 0;
   for (int t = 0; t < 5; ++t)
     for (int i = 1; i <= counts[t]; ++i) cr.NOMBREAUXCONDUCC(++c) = padded((*names[t])(i), LONGNOMBREAUX);
+}
+
+void leer_criterios(Modelo& m) {
+  TrabajoCriterios& cr = m.criterios;
+  preparar_criterios(m, cr);
+  cr.leido = leer_archivo_criterios(m, cr);
+  cr.buscado = true;
 }
 
 bool leer_archivo_criterios(Modelo& m, TrabajoCriterios& cr) {

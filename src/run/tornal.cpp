@@ -155,14 +155,17 @@ void TORNAL(Modelo& m) {
   // lines of a stop, as they come before the closing line of a run that ends.
   m.log.before_stop([&m] { avisos_campos_asteriscos(m); });
   con_registro(m, [&] {
-    // A criteria file that is there but cannot be opened stops the run now,
-    // not after the months; it is read after them.
+    // A criteria file that is there but cannot be opened stops the run now;
+    // it is read once the network and the constituents are known.
     comprobar_archivo_criterios(m);
     LEERARCHFISSUB(m, c.PATHARCHIVO, c.PATHARCHIVOKELMARXML);
     ORDENCALCULOSUB(m);
     LEERARCHCALSUB(m, c.PATHARCHIVO3, c.PATHARCHIVO4, c.PATHARCHIVO5, c.NUMVERSION);
     LEERARCHRESSUB(m, c.PATHARCHIVO2);
     LEERARCHRIESGOSUB(m);
+    // The criteria are judged after the months, but read before them: a
+    // fault of "Criterios.txt" stops the run before any month is computed.
+    leer_criterios(m);
     // The balances switch and the risk option are known now, before the
     // first result file is opened: a result file that cannot be written
     // stops the run before the months, not after them.

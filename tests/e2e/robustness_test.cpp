@@ -648,6 +648,32 @@ TEST(Robustness, InputsThatUsersMeet) {
                    1,
                    {"Error en el acceso al archivo de aportaciones de calidad", "Archivo: aportaciones.dat"},
                    {}});
+  // A path of VekArch.cal in one encoding whose file is named in the other on the disk.
+  auto mover = [](const char* archivo, int registro, const std::string& disco, const std::string& vekarch) {
+    return [=](const TempDir& d) {
+      std::filesystem::create_directory(d.file(disco.substr(0, disco.find('/'))));
+      std::filesystem::rename(d.file(archivo), d.file(disco));
+      poner_linea(d, "VekArch.cal", registro, "'" + vekarch + "'");
+    };
+  };
+  const std::string PENA_UTF8 =
+                        "Pe\xC3\xB1"
+                        "a/\xC3\x91ora.dat",
+                    PENA_LATIN1 =
+                        "Pe\xF1"
+                        "a/\xD1ora.dat";
+  casos.push_back({"a quality data file named in UTF-8 on the disk and in Latin-1 in VekArch.cal",
+                   mover("calidad.dat", 6, PENA_UTF8, PENA_LATIN1),
+                   1,
+                   {"Error en el acceso al archivo de calidad", "Archivo: Peña/Ñora.dat",
+                    "Existe un archivo con este nombre escrito en UTF-8: guarde VekArch.cal en UTF-8"},
+                   {}});
+  casos.push_back({"a quality of inflows file named in Latin-1 on the disk and in UTF-8 in VekArch.cal",
+                   mover("aportaciones.dat", 7, PENA_LATIN1, PENA_UTF8),
+                   1,
+                   {"Archivo: " + tornal::utf8(PENA_UTF8),
+                    "Existe un archivo con este nombre escrito en Latin-1:", "guarde VekArch.cal en Latin-1"},
+                   {}});
   casos.push_back(
       {"the tagged file in a folder that does not exist",
        [](const TempDir& d) { poner_linea(d, "VekArch.cal", 12, "'no/resultados.xml'"); },
@@ -693,6 +719,20 @@ TEST(Robustness, InputsThatUsersMeet) {
                      }
                      for (const char* salida : {"conducciones_parcial.csv", "embalses_parcial.csv", "balances.csv"})
                        EXPECT_FALSE(std::filesystem::exists(d.file(salida))) << salida;
+                   }});
+
+  // Read before the months: a read error of Criterios.txt stops the run before the first month.
+  casos.push_back({"a threshold of Criterios.txt that is no number",
+                   [](const TempDir& d) {
+                     overlay_inputs(e2e_data("input/basin"), d);
+                     cambiar(d, "Criterios.txt", "\r\n4    1000.0", "\r\n4    alto");
+                   },
+                   1,
+                   {"No existe archivo de niveles de riesgo", "Error en la lectura del archivo de criterios",
+                    "Error en la linea:", "19"},
+                   [sin_resultados](const TempDir& d) {
+                     sin_resultados(d);
+                     EXPECT_EQ(d.read("console.out").find("Mes"), std::string::npos) << d.read("console.out");
                    }});
 
   // A theta whose correction is not finite: 1e-320 for the reaeration is
