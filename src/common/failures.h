@@ -14,7 +14,11 @@
 namespace tornal {
 
 [[noreturn]] void access_failure(RunLog& log, const char* message, const std::string& path);
-[[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter);
+// A read error whose record stands on a line that holds a semicolon between
+// two values (FreeReader::semicolon_between_values) says so after its lines:
+// the hint and that line (`semicolon_line`, counted from 1; 0 for none).
+[[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter,
+                               long long semicolon_line = 0);
 
 // The line that names a file in the run log: "Archivo: " and the path
 // without its trailing blanks, as the run opens it.
@@ -24,6 +28,15 @@ void file_line(RunLog& log, const std::string& path);
 // `path` took as a separator ("0,25" read as 0 and 25): three lines, the
 // note, the file and its line (counted from 1); the run goes on.
 void decimal_comma_note(RunLog& log, const std::string& path, long long line);
+
+// The message that refuses a file in which a record took a comma between two
+// digits as a separator and left numbers unread on its last line: the comma
+// has shifted the record's values.
+inline constexpr const char* DECIMAL_COMMA_REFUSED = "Coma decimal en un registro: use el punto decimal";
+
+// Refuses the file at `path` for such a comma at `line` (counted from 1):
+// the message, the file and the line, then the stop.
+[[noreturn]] void decimal_comma_failure(RunLog& log, const std::string& path, long long line);
 
 // The note of a tag line (its first word starting with "<") that names no
 // section the file knows: the tag, the file and its line (counted from 1);
