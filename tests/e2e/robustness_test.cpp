@@ -558,28 +558,18 @@ TEST(Robustness, InputsThatUsersMeet) {
     };
   };
   const std::string COMA = "Coma entre dos cifras: se leen como dos valores";
-  const std::string COMA_DECIMAL = "Coma decimal en un registro: use el punto decimal";
   auto antes_de_los_meses = [](const TempDir& d) { EXPECT_EQ(d.read("console.out").find(" Mes "), std::string::npos); };
-  casos.push_back({"a decimal comma in KDCOND",
-                   en("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3"),
-                   1,
-                   {COMA_DECIMAL, "Archivo: calidad.dat", "Línea:          29"},
-                   antes_de_los_meses});
-  casos.push_back({"a decimal comma in row 3 of the Kelmar results",
-                   en("resultados.dat", "11.0000", "11,0000"),
-                   1,
-                   {COMA_DECIMAL, "Archivo: resultados.dat", "Línea:           3"},
-                   antes_de_los_meses});
-  casos.push_back({"a decimal comma in the quality of inflows",
-                   en("aportaciones.dat", "2000    1        2.50", "2000    1        2,50"),
-                   1,
-                   {COMA_DECIMAL, "Archivo: aportaciones.dat", "Línea:          61"},
-                   antes_de_los_meses});
-  casos.push_back({"decimal commas in the oxygen thresholds of Criterios.txt",
-                   con_criterios("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0"),
-                   1,
-                   {COMA_DECIMAL, "Archivo: Criterios.txt", "Línea:          19"},
-                   {}});
+  auto coma_decimal = [&](const char* archivo, const char* desde, const char* hasta, const char* linea, bool meses) {
+    casos.push_back({archivo,
+                     con_criterios(archivo, desde, hasta),
+                     1,
+                     {"Coma decimal en un registro: use el punto decimal", std::string("Archivo: ") + archivo, linea},
+                     meses ? std::function<void(const TempDir&)>() : antes_de_los_meses});
+  };
+  coma_decimal("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3", "Línea:          29", false);
+  coma_decimal("resultados.dat", "11.0000", "11,0000", "Línea:           3", false);
+  coma_decimal("aportaciones.dat", "2000    1        2.50", "2000    1        2,50", "Línea:          61", false);
+  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", true);
   casos.push_back({"a decimal comma in record 15 of VekArch.cal",
                    [](const TempDir& d) { poner_linea(d, "VekArch.cal", 15, "0,5"); },
                    1,

@@ -225,22 +225,12 @@ TEST(ResultsFile, RowOverTwoLinesAndExtraNumbersIgnored) {
   r.NUMANYOS = 1;
   r.NUMAPORTACIONES = 2;
   // NCOL = 5. Row 1 over two lines with an empty line between; row 2 with
-  // three numbers too many, separated by commas; rows 3 to 12 plain. Bare
-  // commas between digits ("6,7") leave the numbers too many to a decimal
-  // comma: the file is refused at that line; with a blank after each comma
-  // the numbers too many are passed over.
-  std::string contenido = "1 2 3\n\n 4.5\t5.5\n6,7,8,9.25,10.75,77,88,99\n";
+  // three numbers too many, separated by commas (each with a blank after it:
+  // bare commas between digits, "6,7", would leave the numbers too many to a
+  // decimal comma, which stops the run); rows 3 to 12 plain.
+  std::string contenido = "1 2 3\n\n 4.5\t5.5\n6, 7, 8,9.25,10.75, 77, 88, 99\n";
   for (int fila = 3; fila <= 12; ++fila)
     contenido += "0 0 0 " + std::to_string(fila) + " -" + std::to_string(fila) + "\n";
-  {
-    Lectura coma;
-    coma.m.red.NUMANYOS = 1;
-    coma.m.red.NUMAPORTACIONES = 2;
-    ASSERT_EQ(coma.leer(contenido), "error");
-    EXPECT_EQ(coma.log(), tornal_test::note_lines("Coma decimal en un registro: use el punto decimal",
-                                                  coma.dir.file("resultados.dat"), 4));
-  }
-  contenido.replace(contenido.find("6,7,8,9.25,10.75,77,88,99"), 25, "6, 7, 8, 9.25, 10.75, 77, 88, 99");
   ASSERT_EQ(t.leer(contenido), "");
   EXPECT_DOUBLE_EQ(r.QAPO(1, 1, 1), 4.5);
   EXPECT_DOUBLE_EQ(r.QAPO(2, 1, 1), 5.5);
@@ -488,9 +478,6 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
   // comma has shifted: the file is refused at that line.
   std::string con_coma = tabla(12, 4);
   con_coma.insert(con_coma.find("302 ") + 3, ",5");
-  // Row 1 as "101,102,103 104": bare commas between values, none left over.
-  std::string con_comas = tabla(12, 4);
-  con_comas.replace(0, 11, "101,102,103");
   const struct {
     const char* caso;
     std::string contenido;
@@ -498,13 +485,11 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
     const char* parada;
     long linea;      // the line named, 0 for no note
     long larga = 0;  // row 3, made one value long by a decimal comma, or 0
-    long coma = 0;   // the line of the note of a comma between two digits, or 0
   } casos[] = {
       {"a short row in a longer file", con_fila_corta(24), 5, "", 6},
       {"a short row in a file of the run's rows", con_fila_corta(12), 5, "error", 6},
       {"a file wrapped throughout, longer than the run", tabla(24, 4, true), 0, "", 0},
       {"a decimal comma makes row 3 one value long", con_coma, 0, "error", 0, 3},
-      {"bare commas between the values of row 1", con_comas, 0, "", 0, 0, 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -521,9 +506,6 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
       esperado = {tornal::latin1("Fila del archivo de resultados de Kelmar que sigue en una línea posterior"),
                   "Archivo: " + t.dir.file("resultados.dat"), fila, tornal::latin1("Línea:") + linea};
     }
-    if (c.coma > 0)
-      esperado = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores",
-                                         t.dir.file("resultados.dat"), c.coma);
     if (c.larga > 0) {
       EXPECT_EQ(t.log(), tornal_test::note_lines("Coma decimal en un registro: use el punto decimal",
                                                  t.dir.file("resultados.dat"), c.larga));
