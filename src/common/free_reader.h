@@ -10,9 +10,10 @@
 // comma, slash or end of line) or a quoted text read whole, which may go on
 // over further lines. An integer takes no decimal point or exponent; a real
 // may carry an E or D exponent. Once a statement has its items, the rest of
-// its last line is ignored; a statement with no items (a heading) passes over
-// exactly one line. Each statement reports read, error or end of file. LF
-// and CR LF line ends are both read.
+// its last line is ignored (a comma between two digits that leaves numbers
+// there is told: on_shifting_comma); a statement with no items (a heading)
+// passes over exactly one line. Each statement reports read, error or end of
+// file. LF and CR LF line ends are both read.
 #pragma once
 
 #include <cstddef>
