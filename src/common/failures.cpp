@@ -37,11 +37,15 @@ void encoding_hint(RunLog& log, const std::string& path) {
   }
 }
 
-void read_failure(RunLog& log, const char* message, const char* label, long counter) {
+void read_failure(RunLog& log, const char* message, const char* label, long counter, long long semicolon_line) {
   log.begin_stop();
   log.write({message});
   log.write({label});
   log.write({counter});
+  if (semicolon_line > 0) {
+    log.write({"Punto y coma entre dos valores: no separa valores en estos archivos"});
+    log.write({"Línea:", semicolon_line});
+  }
   stop("error");
 }
 
@@ -51,6 +55,14 @@ void decimal_comma_note(RunLog& log, const std::string& path, long long line) {
   log.write({"Coma entre dos cifras: se leen como dos valores"});
   file_line(log, path);
   log.write({"Línea:", line});
+}
+
+void decimal_comma_failure(RunLog& log, const std::string& path, long long line) {
+  log.begin_stop();
+  log.write({DECIMAL_COMMA_REFUSED});
+  file_line(log, path);
+  log.write({"Línea:", line});
+  stop("error");
 }
 
 void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line) {

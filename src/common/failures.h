@@ -14,7 +14,11 @@
 namespace tornal {
 
 [[noreturn]] void access_failure(RunLog& log, const char* message, const std::string& path);
-[[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter);
+// A read error whose record stands on a line that holds a semicolon between
+// two values (FreeReader::semicolon_between_values) says so after its lines:
+// the hint and that line (`semicolon_line`, counted from 1; 0 for none).
+[[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter,
+                               long long semicolon_line = 0);
 
 // The hint of a path that cannot be opened: where it holds bytes above 127
 // and the same path in the other encoding (Latin-1 for UTF-8, or UTF-8 for
@@ -31,6 +35,15 @@ void file_line(RunLog& log, const std::string& path);
 // `path` took as a separator ("0,25" read as 0 and 25): three lines, the
 // note, the file and its line (counted from 1); the run goes on.
 void decimal_comma_note(RunLog& log, const std::string& path, long long line);
+
+// The message that refuses a file in which a record took a comma between two
+// digits as a separator and left numbers unread on its last line: the comma
+// has shifted the record's values.
+inline constexpr const char* DECIMAL_COMMA_REFUSED = "Coma decimal en un registro: use el punto decimal";
+
+// Refuses the file at `path` for such a comma at `line` (counted from 1):
+// the message, the file and the line, then the stop.
+[[noreturn]] void decimal_comma_failure(RunLog& log, const std::string& path, long long line);
 
 // The note of a tag line (its first word starting with "<") that names no
 // section the file knows: the tag, the file and its line (counted from 1);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "common/failures.h"
 #include "common/free_reader.h"
@@ -61,6 +62,12 @@ void leer_vekarch(Modelo& m) {
   Configuracion& c = m.conf;
   c.linea_coma_decimal = 0;
   rd.on_decimal_comma([&c](std::size_t linea) { c.linea_coma_decimal = static_cast<long long>(linea) + 1; });
+  // A record that such a comma shifts is refused on the console, as the
+  // file's other errors are: the run log is not open yet.
+  rd.on_shifting_comma([&m](std::size_t linea) {
+    stop(std::string(DECIMAL_COMMA_REFUSED) + "\nArchivo: " + m.ruta("VekArch.cal") +
+         "\nLínea: " + std::to_string(linea + 1));
+  });
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.
   if (!rd.open(m.ruta("VekArch.cal"), FileText::BytesAsTheyStand)) stop("Falta el archivo Vekarch.cal");

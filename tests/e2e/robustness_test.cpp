@@ -545,23 +545,47 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"Error en la lectura del archivo de datos de Kelmar XML"},
                    {}});
 
-  // A comma between two digits is read as a separator and named once per file, as are a Kelmar row
-  // that it makes longer and a misspelled tag.
+  // A comma between two digits is read as a separator and named once per file, as is a misspelled tag;
+  // one that leaves numbers unread on its record's last line (a decimal comma that shifts the record)
+  // stops the run at its line, on the console for VekArch.cal, read before the run log.
   auto en = [](const char* archivo, const char* desde, const char* hasta) {
     return [=](const TempDir& d) { cambiar(d, archivo, desde, hasta); };
   };
+  auto con_criterios = [](const char* archivo, const char* desde, const char* hasta) {
+    return [=](const TempDir& d) {
+      overlay_inputs(e2e_data("input/basin"), d);
+      cambiar(d, archivo, desde, hasta);
+    };
+  };
   const std::string COMA = "Coma entre dos cifras: se leen como dos valores";
-  casos.push_back({"a decimal comma in KDCOND",
-                   en("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3"),
+  auto antes_de_los_meses = [](const TempDir& d) { EXPECT_EQ(d.read("console.out").find(" Mes "), std::string::npos); };
+  auto coma_decimal = [&](const char* archivo, const char* desde, const char* hasta, const char* linea, bool meses) {
+    casos.push_back({archivo,
+                     con_criterios(archivo, desde, hasta),
+                     1,
+                     {"Coma decimal en un registro: use el punto decimal", std::string("Archivo: ") + archivo, linea},
+                     meses ? std::function<void(const TempDir&)>() : antes_de_los_meses});
+  };
+  coma_decimal("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3", "Línea:          29", false);
+  coma_decimal("resultados.dat", "11.0000", "11,0000", "Línea:           3", false);
+  coma_decimal("aportaciones.dat", "2000    1        2.50", "2000    1        2,50", "Línea:          61", false);
+  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", true);
+  casos.push_back({"a decimal comma in record 15 of VekArch.cal",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 15, "0,5"); },
+                   1,
+                   {},
+                   {},
+                   "Coma decimal en un registro: use el punto decimal\nArchivo: VekArch.cal\nLínea: 15\n"});
+  casos.push_back({"bare commas between the first values of the Kelmar results",
+                   con_criterios("resultados.dat", "1 1 0 5.0000", "1,1,0 5.0000"),
                    0,
-                   {COMA, "Archivo: calidad.dat", "Línea:          29", FIN},
-                   {}});
-  casos.push_back({"a decimal comma in row 3 of the Kelmar results",
-                   en("resultados.dat", "11.0000", "11,0000"),
-                   0,
-                   {COMA, "Archivo: resultados.dat", "Línea:           3",
-                    "Fila del archivo de resultados de Kelmar con más valores que columnas", "Archivo: resultados.dat",
-                    "Fila:           3", "Línea:           3", FIN},
+                   {COMA, "Archivo: resultados.dat", "Línea:           1", FIN},
+                   [](const TempDir& d) { compare_run_with_expected(d, "basin"); }});
+  casos.push_back({"semicolons between the values of row 2 of the Kelmar results",
+                   en("resultados.dat", "1 2 0 8.0000 8.0000", "1;2;0;8.0000;8.0000"),
+                   1,
+                   {"Error en la lectura del archivo de resultados de Kelmar", "Error en la linea numero:", "2",
+                    "Punto y coma entre dos valores: no separa valores en estos archivos", "Línea:           2"},
                    {}});
   casos.push_back({"a misspelled tag in the coefficients file",
                    en("coeficientes.dat", "<CTELIMITACIONNUTRIENTES>", "<CTELIMITACIONUTRIENTES>"),
