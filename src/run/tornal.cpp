@@ -162,6 +162,7 @@ void TORNAL(Modelo& m) {
     ORDENCALCULOSUB(m);
     LEERARCHCALSUB(m, c.PATHARCHIVO3, c.PATHARCHIVO4, c.PATHARCHIVO5, c.NUMVERSION);
     LEERARCHRESSUB(m, c.PATHARCHIVO2);
+    comprobar_volumenes_curvas(m);
     LEERARCHRIESGOSUB(m);
     // The balances switch and the risk option are known now, before the
     // first result file is opened: a result file that cannot be written
