@@ -569,7 +569,7 @@ TEST(Robustness, InputsThatUsersMeet) {
   coma_decimal("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3", "Línea:          29", false);
   coma_decimal("resultados.dat", "11.0000", "11,0000", "Línea:           3", false);
   coma_decimal("aportaciones.dat", "2000    1        2.50", "2000    1        2,50", "Línea:          61", false);
-  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", true);
+  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", false);
   casos.push_back({"a decimal comma in record 15 of VekArch.cal",
                    [](const TempDir& d) { poner_linea(d, "VekArch.cal", 15, "0,5"); },
                    1,
