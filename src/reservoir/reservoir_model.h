@@ -81,6 +81,7 @@ struct TrabajoEmbalse {
   // give, and the oxygen takes what they lost.
   bool oxigeno_implicito = false;
   int subpasos_oxigeno_implicito = 0;  // the month's sub-steps so taken
+  int subpasos_solo_carga = 0;         // those of them taken for the quarter rule alone (SOLOCARGA)
   FinOxigeno fin_oxigeno1,             // what such a sub-step gives layer 1
       fin_oxigeno2;                    // and layer 2
   // The sub-steps of the month that make up each given one: 1, or 2, 4, 8,
@@ -190,6 +191,12 @@ struct TrabajoEmbalse {
   // Sub-steps in which the sediment flux of ammonium, nitrate and phosphate
   // was taken out again (the bottom layer was not anoxic): 1.
   Array1<int> SINFLUJOSED{"SINFLUJOSED"};
+  // Sub-steps whose oxygen sinks are taken at their end only because, held,
+  // they would take over it more than a quarter of the oxygen a layer starts
+  // with (the step bears their slope, and held they would leave no layer
+  // below 0): 1. The judge of the sub-steps weighs such a sub-step as the
+  // held one it would be (division_subpasos, finer_substeps.cpp).
+  Array1<int> SOLOCARGA{"SOLOCARGA"};
 
   // Sizes every array for the month, all at 0; arrays of the sizes they
   // had are cleared, not allocated again.

@@ -47,7 +47,8 @@ bool subpaso_crece(const Modelo& m, const TrabajoEmbalse& w, int j, int k);
 // over the sub-step is stiffer than the step bears at its length, or where
 // the sinks held at the limitations of its start would leave either layer's
 // oxygen below 0 at its end or take over it more than a quarter of the oxygen
-// a layer starts with.
+// a layer starts with. A sub-step taken for that quarter alone is marked in
+// SOLOCARGA and counted in subpasos_solo_carga.
 bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j);
 // The oxygen sinks of sub-step j held at its start (implicit_oxygen.cpp,
 // where such sinks are taken): the slope with respect to oxygen of those of
@@ -101,10 +102,11 @@ void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j);
 // month would have to be cut for the step to bear them (those up to the
 // earliest divergence): over each, the error of the coupled layers neither
 // grows beyond the equations' own growth nor, where a held term gives part
-// of it back (the surface flux, the oxygen sinks), changes sign, and no
+// of it back (the surface flux), changes sign, and no
 // decay lies past the root of the step's polynomial (or, where no cut
 // within `limite` bears them, the least by which no error grows); 0 when
-// none would.
+// none would. A sub-step taken for the quarter rule alone (SOLOCARGA) is
+// weighed with the decay and nitrification that the held sub-step would hold.
 int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite);
 
 // Water balance and layers: start volume; one or two layers and the layer
