@@ -390,16 +390,26 @@ int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite) {
     const View<const double> A1 = w.AC1I.run(ultimo, k), B1 = w.BC1I.run(ultimo, k);
     const View<const double> A2 = w.AC2I.run(ultimo, k), B2 = w.BC2I.run(ultimo, k);
     const bool retiene = con_retorno(m, k);
-    const bool sumideros = w.subpasos_solo_carga > 0 && (k == m.cal.POS.DBO || k == m.cal.POS.NH4);
     for (int j = 1; j <= ultimo; ++j) {
       if (!sano(w, j, k)) continue;
       // The end of the sub-step that diverged is no value to take a held
       // term's slope at.
       const Retorno L = retiene ? retorno(m, w, j, k, j != w.subpaso_diverge) : Retorno{};
-      const Retenido r = sumideros ? retenido(m, w, j, k) : Retenido{};
-      const double a1 = A1(j) - r.capa1, a2 = A2(j) - r.capa2;
-      if (sin_retorno(L) && sin_decaimiento_rapido(w.dos_capas(), a1, B1(j), a2, B2(j))) continue;
-      const int f = division_estable({w.dos_capas(), a1, B1(j), a2, B2(j), L.capa1, L.capa2, 0.0}, limite);
+      if (sin_retorno(L) && sin_decaimiento_rapido(w.dos_capas(), A1(j), B1(j), A2(j), B2(j))) continue;
+      const int f = division_estable({w.dos_capas(), A1(j), B1(j), A2(j), B2(j), L.capa1, L.capa2, 0.0}, limite);
+      if (f == 0) return 0;
+      if (f > division) division = f;
+    }
+  }
+  if (w.subpasos_solo_carga == 0) return division;
+  // The sub-steps taken for the quarter rule alone, again as the held ones
+  // they would be (their organic matter and ammonium, which no other term
+  // holds over the sub-step).
+  for (int k : {m.cal.POS.DBO, m.cal.POS.NH4}) {
+    if (k < 1) continue;
+    for (int j = 1; j <= ultimo; ++j) {
+      if (w.SOLOCARGA(j) == 0 || !sano(w, j, k)) continue;
+      const int f = division_estable(subpaso(m, w, j, k, false), limite);
       if (f == 0) return 0;
       if (f > division) division = f;
     }

@@ -85,7 +85,7 @@ struct SumiderosCapa {
 
 // The layer's oxygen equation as the four-stage step would hold it over
 // sub-step j, from the one statement of its terms (terminos_oxigeno_capa,
-// oxygen.cpp). Here, at the sub-step's start, the layer's AC and DC of oxygen
+// oxygen.cpp), which it makes for the step too. Here, at the sub-step's start, the layer's AC and DC of oxygen
 // hold its transport alone (inflow, outflow, exchange with the other layer,
 // the sediment flux); A and D add reaeration, algae and each sink whose
 // limitation is off, and the two sinks whose limitation is on are RL and RN.
@@ -93,15 +93,16 @@ SumiderosCapa sumideros_capa(const Modelo& m, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
   const int OD = cal.POS.OD;
   const Array1<double>& KS = cal.CTELIMITACIONNUTRIENTES;
-  const TerminosOxigeno t = terminos_oxigeno_capa(m, c, j);
+  terminos_oxigeno_capa(m, c, j);
+  const TerminosOxigeno& t = c.terminos;
   const bool limitada_L = limitacion_activa(KS(1)), limitada_N = t.nitrogeno && limitacion_activa(KS(2));
   SumiderosCapa s;
   s.A = c.AC(j, OD), s.D = c.DC(j, OD);
   sumar_terminos_oxigeno(t, !limitada_L, !limitada_N, s.A, s.D);
   s.B = c.BC(j, OD);
   s.O2 = c.P(j, OD);
-  if (limitada_L) s.RL = t.decaimiento_sin_limitar, s.KL = KS(1);
-  if (limitada_N) s.RN = t.nitrificacion_sin_limitar, s.KN = KS(2);
+  if (limitada_L) s.RL = c.KDSINLIM(j) * t.L, s.KL = KS(1);
+  if (limitada_N) s.RN = cal.STECHIO(1) * c.KNAISINLIM(j) * t.NH4, s.KN = KS(2);
   return s;
 }
 

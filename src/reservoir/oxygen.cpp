@@ -39,14 +39,14 @@ void terminos_materia_organica(Modelo& m, TrabajoEmbalse& w, int j) {
   }
 }
 
-// The oxygen terms of one layer over sub-step j, added to its coefficients
-// and booked from the same values. In a sub-step whose oxygen sinks are taken
+// The oxygen terms of one layer over sub-step j, as the decision stated them
+// at its start, added to its coefficients and booked from the same values. In a sub-step whose oxygen sinks are taken
 // at its end, decay and nitrification are left to that sub-step's solve,
 // which reads the coefficients as they stand here: transport, the sediment
 // flux, reaeration and algae.
 void oxigeno_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
   const int OD = m.cal.POS.OD;
-  const TerminosOxigeno t = terminos_oxigeno_capa(m, c, j);
+  const TerminosOxigeno& t = c.terminos;
   const bool propios = !w.oxigeno_implicito;  // decay and nitrification here
   double A = c.AC(j, OD), D = c.DC(j, OD);
   sumar_terminos_oxigeno(t, propios, propios, A, D);
@@ -95,39 +95,27 @@ bool fin_anoxico(const TrabajoEmbalse& w) { return anoxica((w.dos_capas() ? w.fi
 
 }  // namespace
 
-// The values are those of the sub-step's start as they stand: a
-// concentration is read as the step reads it, so that the decision foretells
-// the step it weighs.
-TerminosOxigeno terminos_oxigeno_capa(const Modelo& m, const CapaEmbalse& c, int j) {
+// A concentration is read as the step reads it, so that the decision
+// foretells the step it weighs.
+void terminos_oxigeno_capa(const Modelo& m, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
   const PosicionesContaminantes& P = cal.POS;
   const Array1<double>& ST = cal.STECHIO;
-  auto p = [&](int k) { return k > 0 ? c.P(j, k) : 0.0; };
-  TerminosOxigeno t;
+  TerminosOxigeno& t = c.terminos;
+  t = TerminosOxigeno{};
   t.KA = c.KA(j);
   t.saturacion = t.KA * c.OSAT(j);
-  const double L = p(P.DBO);
-  t.decaimiento = c.KD(j) * L;
-  t.decaimiento_sin_limitar = c.KDSINLIM(j) * L;
-  if (cal.OPCIONNITROGENO != 1) return t;
+  t.L = c.P(j, P.DBO);
+  t.decaimiento = c.KD(j) * t.L;
+  if (cal.OPCIONNITROGENO != 1) return;
   t.nitrogeno = true;
-  const double NH4 = p(P.NH4);
-  t.nitrificacion = ST(1) * c.KNAI(j) * NH4;
-  t.nitrificacion_sin_limitar = ST(1) * c.KNAISINLIM(j) * NH4;
-  if (cal.OPCIONFITOPLANCTON != 1) return t;
+  t.NH4 = c.P(j, P.NH4);
+  t.nitrificacion = ST(1) * c.KNAI(j) * t.NH4;
+  if (cal.OPCIONFITOPLANCTON != 1) return;
   t.algas = true;
   t.crecimiento = ST(3) * c.KGROW(j);
   t.respiracion = ST(4) * c.KRESP(j);
-  t.Chla = p(P.CHLA);
-  return t;
-}
-
-void sumar_terminos_oxigeno(const TerminosOxigeno& t, bool decaimiento, bool nitrificacion, double& A, double& D) {
-  A = A - t.KA;
-  D = D + t.saturacion - (decaimiento ? t.decaimiento : 0.0);
-  if (!t.nitrogeno) return;
-  if (nitrificacion) D = D - t.nitrificacion;
-  if (t.algas) D = D + (t.crecimiento - t.respiracion) * t.Chla;
+  t.Chla = c.P(j, P.CHLA);
 }
 
 // Organic matter and oxygen over sub-step j. Where the oxygen sinks are

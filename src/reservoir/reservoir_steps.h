@@ -64,31 +64,24 @@ struct SumiderosAlInicio {
   bool cargado = false;
 };
 SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j);
-// The terms of the oxygen's equation in one layer over sub-step j, each
-// computed once from the values at the sub-step's start (oxygen.cpp): the one
-// statement that the four-stage step, the decision of oxigeno_implicito and
-// the solve of a sub-step whose sinks are taken at its end all read.
-// Nitrogen and algae, when absent, read as nothing; layer 2 has no
-// reaeration (its KA is 0).
-struct TerminosOxigeno {
-  double KA = 0.0;                              // reaeration, the coefficient of the layer's own oxygen [-]
-  double saturacion = 0.0;                      // reaeration's source, KA OSAT [C]
-  double decaimiento = 0.0;                     // decay of organic matter at the start's limitation, KD L [C]
-  double nitrificacion = 0.0;                   // nitrification at the start's limitation, STECHIO(1) KNAI NH4 [C]
-  double crecimiento = 0.0, respiracion = 0.0;  // algae, STECHIO(3) KGROW and STECHIO(4) KRESP [-]
-  double Chla = 0.0;                            // their chlorophyll-a [C]
-  // The two sinks limited by oxygen before their limitation: KDSINLIM L and
-  // STECHIO(1) KNAISINLIM NH4 [C].
-  double decaimiento_sin_limitar = 0.0, nitrificacion_sin_limitar = 0.0;
-  bool nitrogeno = false, algas = false;
-};
-TerminosOxigeno terminos_oxigeno_capa(const Modelo& m, const CapaEmbalse& c, int j);
+// The oxygen's terms of layer c over sub-step j, from the values at its start
+// as the four-stage step reads them, into c.terminos (oxygen.cpp). The
+// decision (sumideros_al_inicio) states them at the start of every sub-step
+// of the oxygen group, before the step that reads them.
+void terminos_oxigeno_capa(const Modelo& m, const CapaEmbalse& c, int j);
 // Adds the terms t to the oxygen's coefficients A and D of a layer, in the
-// order of the four-stage step's additions: reaeration, decay, nitrification,
-// algae; the decay and the nitrification only where `decaimiento` and
-// `nitrificacion` say (the others are left to the solve at the sub-step's
-// end, or are what the decision weighs apart).
-void sumar_terminos_oxigeno(const TerminosOxigeno& t, bool decaimiento, bool nitrificacion, double& A, double& D);
+// order of the four-stage step's additions (reaeration, decay,
+// nitrification, algae), decay and nitrification only where `decaimiento`
+// and `nitrificacion` say: the others are left to the solve at the
+// sub-step's end, or are the limited sinks that the decision weighs apart.
+inline void sumar_terminos_oxigeno(const TerminosOxigeno& t, bool decaimiento, bool nitrificacion, double& A,
+                                   double& D) {
+  A = A - t.KA;
+  D = D + t.saturacion - (decaimiento ? t.decaimiento : 0.0);
+  if (!t.nitrogeno) return;
+  if (nitrificacion) D = D - t.nitrificacion;
+  if (t.algas) D = D + (t.crecimiento - t.respiracion) * t.Chla;
+}
 // Where oxigeno_implicito holds, the oxygen, organic matter and ammonium of
 // sub-step j, their terms but decay and nitrification gathered, solved together
 // over the sub-step in parts, each with the limitations of the oxygen at its
