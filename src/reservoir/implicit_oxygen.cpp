@@ -85,10 +85,11 @@ struct SumiderosCapa {
 
 // The layer's oxygen equation as the four-stage step would hold it over
 // sub-step j, from the one statement of its terms (terminos_oxigeno_capa,
-// oxygen.cpp), which it makes for the step too. Here, at the sub-step's start, the layer's AC and DC of oxygen
-// hold its transport alone (inflow, outflow, exchange with the other layer,
-// the sediment flux); A and D add reaeration, algae and each sink whose
-// limitation is off, and the two sinks whose limitation is on are RL and RN.
+// oxygen.cpp), which it makes for the step too. Here, at the sub-step's
+// start, the layer's AC and DC of oxygen hold its transport alone (inflow,
+// outflow, exchange with the other layer, the sediment flux); A and D add
+// reaeration, algae and each sink whose limitation is off, and the two sinks
+// whose limitation is on are RL and RN.
 SumiderosCapa sumideros_capa(const Modelo& m, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
   const int OD = cal.POS.OD;
@@ -604,7 +605,8 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   const int OD = m.cal.POS.OD;
   const CapaEmbalse e = epilimnio(w), h = hipolimnio(w);
-  // The oxygen's terms without decay and nitrification.
+  // The oxygen's terms without decay and nitrification: its AC and DC hold
+  // here transport, the sediment flux, reaeration and algae (oxigeno_capa).
   const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
   const double n = PARTES, parte = 1.0 / n;
   if (!w.dos_capas()) {

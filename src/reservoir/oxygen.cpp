@@ -40,10 +40,11 @@ void terminos_materia_organica(Modelo& m, TrabajoEmbalse& w, int j) {
 }
 
 // The oxygen terms of one layer over sub-step j, as the decision stated them
-// at its start, added to its coefficients and booked from the same values. In a sub-step whose oxygen sinks are taken
-// at its end, decay and nitrification are left to that sub-step's solve,
-// which reads the coefficients as they stand here: transport, the sediment
-// flux, reaeration and algae.
+// at its start, added to its coefficients (which hold its transport and the
+// sediment flux before) and booked from the same values. In a sub-step whose
+// oxygen sinks are taken at its end, decay and nitrification are left to
+// that sub-step's solve, which reads the coefficients as they stand after:
+// transport, the sediment flux, reaeration and algae.
 void oxigeno_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
   const int OD = m.cal.POS.OD;
   const TerminosOxigeno& t = c.terminos;

@@ -699,7 +699,7 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 //   off at 30, 60 and 120 sub-steps, the hypolimnion's ammonium 0.71 %,
 //   0.34 % and 0.16 %; the bounds leave a fifth above it at 30. Each layer
 //   held at the part's start took oxygen 0.030 and ammonium 0.9 % off.
-// - the hypolimnion under the ammonium flux into the bed, with algae, an
+// - quarter: the hypolimnion under the ammonium flux into the bed, with algae, an
 //   exchange of 0.1 cm2/s, 1 hm3 a month through it, at 5 sub-steps of 6 days:
 //   7 and 2.1 mg/l of oxygen, 1.82 of organic matter decaying by 1 a day, and
 //   ammonium above for sinks that, held over the first sub-step, take 2.32
@@ -707,7 +707,8 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 //   than the step bears; the sub-steps that only the quarter rule takes are
 //   weighed so, and the month is refined. Taken at 5 sub-steps, October's
 //   hypolimnion ended at 1.06 mg/l of oxygen where the fine month ends at 1.51,
-//   its epilimnion's nitrate 0.18 high (1.45 and 0.03 refined).
+//   its epilimnion's nitrate 0.18 high (1.45 and 0.03 refined); every month
+//   within 10 % and 0.01, as the hypolimnion above.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
@@ -725,7 +726,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
     double ZT = 0.0, KA = 0.05;        // the thermocline (m) and the reaeration (1/day), where vuelco
     bool cerrado = false;              // closed
     bool vertido = false;              // under a loaded outfall, with algae
-    bool cuarto = false;  // the hypolimnion with algae, at the oxygen, organic matter and ammonium given, where vuelco
+    bool cuarto = false;               // the hypolimnion with algae, from O2, O2hipo, L and NH4 (above) and KA
   };
   const Fila filas[] = {
       {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
@@ -737,24 +738,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
       {"exchange 0.5, out of anoxia", 0.01, 0.01, 0.1, true, {10, 30}, 7.0, 7.0, 25.0, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
       {"closed, exchange 0.5", 0.01, 0.01, 0.0, true, {10}, 7.0, 7.0, 93.47, 10.23, 0.02, 0.5, 0.0, 4.0, 0.05, true},
       {"outfall, algae", 0.5, 0.6, 0.1, true, {30}, 6.0, 0.01, 20.0, 5.0, 0.008, 0.1, 0.0, 3.0, 0.3, false, true},
-      {"hypolimnion, algae, the quarter rule",
-       0.05,
-       0.05,
-       1.0,
-       false,
-       {5},
-       7.0,
-       2.1,
-       1.82,
-       0.6609,
-       0.0,
-       0.1,
-       -0.3,
-       0.0,
-       0.1,
-       false,
-       false,
-       true},
+      {"quarter", 0.05, 0.05, 1.0, false, {5}, 7.0, 2.1, 1.82, 0.6609, 0.0, 0.1, -0.3, 0.0, 0.1, false, false, true},
   };
   // The example's constants of algae and phosphorus.
   auto algas = [](tornal::Calidad& c) {
