@@ -7,7 +7,9 @@
 // sub-step, gives back per degree of the epilimnion. (The oxygen sinks,
 // limited by the oxygen, are weighed sub-step by sub-step as the kinetics
 // run, oxigeno_implicito below, and taken at the sub-step's end where the
-// step cannot bear them held at its start.) The step bears a
+// step cannot bear them held at its start; a sub-step taken only because,
+// held, they would take more than a quarter of a layer's oxygen is weighed
+// as the held one.) The step bears a
 // sub-step when that matrix grows no error beyond what the equations
 // themselves grow, when no decay lies beyond the root of the step's
 // polynomial (beyond it the error of the old water changes sign at every
@@ -167,10 +169,30 @@ Retorno retorno(const Modelo& m, const TrabajoEmbalse& w, int j, int k, bool al_
 
 bool sin_retorno(const Retorno& L) { return L.capa1 == 0.0 && L.capa2 == 0.0; }
 
+// What a sub-step taken for the quarter rule alone (SOLOCARGA) leaves out of
+// the coefficients of organic matter and ammonium that the held sub-step
+// would hold: the decay and the nitrification at the limitations of its
+// start, of each layer. The quarter rule is one of accuracy: it must not keep
+// a month from being refined where the step would not bear those sinks held.
+// Sub-steps taken for the slope or for a held end below 0 are the method's
+// alone and weigh as they stand.
+struct Retenido {
+  double capa1 = 0.0, capa2 = 0.0;
+};
+Retenido retenido(const Modelo& m, const TrabajoEmbalse& w, int j, int k) {
+  const PosicionesContaminantes& P = m.cal.POS;
+  if (w.subpasos_solo_carga == 0 || w.SOLOCARGA(j) == 0) return {};
+  if (k == P.DBO) return {w.KDAUX1(j), w.dos_capas() ? w.KDAUX2(j) : 0.0};
+  if (k == P.NH4) return {w.KNAIAUX1(j), w.dos_capas() ? w.KNAIAUX2(j) : 0.0};
+  return {};
+}
+
 // Sub-step j of constituent k as the judge takes it.
 Subpaso subpaso(const Modelo& m, const TrabajoEmbalse& w, int j, int k, bool al_fin) {
   const Retorno L = retorno(m, w, j, k, al_fin);
-  return {w.dos_capas(), w.AC1I(j, k), w.BC1I(j, k), w.AC2I(j, k), w.BC2I(j, k), L.capa1, L.capa2, 0.0};
+  const Retenido r = retenido(m, w, j, k);
+  return {
+      w.dos_capas(), w.AC1I(j, k) - r.capa1, w.BC1I(j, k), w.AC2I(j, k) - r.capa2, w.BC2I(j, k), L.capa1, L.capa2, 0.0};
 }
 
 // The least of 1, 2, 4, ... up to `limite` by which a sub-step would have
@@ -342,10 +364,17 @@ bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j) {
                   w.BC2I(j, OD), 0.0,
                   0.0,           0.0};
   if (!juzgar(p, 1.0).soportado) return false;  // too long a sub-step for other reasons: refined
-  if (s.bajo_cero || s.cargado) return true;
+  if (s.bajo_cero) return true;
+  // The slope is weighed where the quarter rule would take the sub-step as
+  // well, to tell a sub-step taken for that rule alone, which the judge of
+  // the month weighs as held (division_subpasos).
   Subpaso q = p;
   q.L1 = L1, q.L3 = L3;
-  return !juzgar(q, 1.0).soportado;
+  if (!juzgar(q, 1.0).soportado) return true;
+  if (!s.cargado) return false;
+  w.SOLOCARGA(j) = 1;
+  ++w.subpasos_solo_carga;
+  return true;
 }
 
 bool subpaso_crece(const Modelo& m, const TrabajoEmbalse& w, int j, int k) {
@@ -368,6 +397,19 @@ int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite) {
       const Retorno L = retiene ? retorno(m, w, j, k, j != w.subpaso_diverge) : Retorno{};
       if (sin_retorno(L) && sin_decaimiento_rapido(w.dos_capas(), A1(j), B1(j), A2(j), B2(j))) continue;
       const int f = division_estable({w.dos_capas(), A1(j), B1(j), A2(j), B2(j), L.capa1, L.capa2, 0.0}, limite);
+      if (f == 0) return 0;
+      if (f > division) division = f;
+    }
+  }
+  if (w.subpasos_solo_carga == 0) return division;
+  // The sub-steps taken for the quarter rule alone, again as the held ones
+  // they would be (their organic matter and ammonium, which no other term
+  // holds over the sub-step).
+  for (int k : {m.cal.POS.DBO, m.cal.POS.NH4}) {
+    if (k < 1) continue;
+    for (int j = 1; j <= ultimo; ++j) {
+      if (w.SOLOCARGA(j) == 0 || !sano(w, j, k)) continue;
+      const int f = division_estable(subpaso(m, w, j, k, false), limite);
       if (f == 0) return 0;
       if (f > division) division = f;
     }

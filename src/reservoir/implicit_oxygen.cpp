@@ -83,33 +83,27 @@ struct SumiderosCapa {
   }
 };
 
+// The layer's oxygen equation as the four-stage step would hold it over
+// sub-step j, from the one statement of its terms (terminos_oxigeno_capa,
+// oxygen.cpp), which it makes for the step too. Here, at the sub-step's
+// start, the layer's AC and DC of oxygen hold its transport alone (inflow,
+// outflow, exchange with the other layer, the sediment flux); A and D add
+// reaeration, algae and each sink whose limitation is off, and the two sinks
+// whose limitation is on are RL and RN.
 SumiderosCapa sumideros_capa(const Modelo& m, const CapaEmbalse& c, int j) {
   const Calidad& cal = m.cal;
-  const PosicionesContaminantes& P = cal.POS;
+  const int OD = cal.POS.OD;
   const Array1<double>& KS = cal.CTELIMITACIONNUTRIENTES;
-  auto p = [&](int k) { return k > 0 ? c.P(j, k) : 0.0; };
+  terminos_oxigeno_capa(m, c, j);
+  const TerminosOxigeno& t = c.terminos;
+  const bool limitada_L = limitacion_activa(KS(1)), limitada_N = t.nitrogeno && limitacion_activa(KS(2));
   SumiderosCapa s;
-  s.A = c.AC(j, P.OD) - c.KA(j);
-  s.B = c.BC(j, P.OD);
-  s.O2 = p(P.OD);
-  const double L = std::max(p(P.DBO), 0.0);
-  s.D = c.DC(j, P.OD) + c.KA(j) * c.OSAT(j);
-  if (limitacion_activa(KS(1))) {
-    s.RL = c.KDSINLIM(j) * L;
-    s.KL = KS(1);
-  } else {
-    s.D -= c.KD(j) * L;
-  }
-  if (cal.OPCIONNITROGENO == 1) {
-    const double NH4 = std::max(p(P.NH4), 0.0);
-    if (limitacion_activa(KS(2))) {
-      s.RN = cal.STECHIO(1) * c.KNAISINLIM(j) * NH4;
-      s.KN = KS(2);
-    } else {
-      s.D -= cal.STECHIO(1) * c.KNAI(j) * NH4;
-    }
-    if (cal.OPCIONFITOPLANCTON == 1) s.D += (cal.STECHIO(3) * c.KGROW(j) - cal.STECHIO(4) * c.KRESP(j)) * p(P.CHLA);
-  }
+  s.A = c.AC(j, OD), s.D = c.DC(j, OD);
+  sumar_terminos_oxigeno(t, !limitada_L, !limitada_N, s.A, s.D);
+  s.B = c.BC(j, OD);
+  s.O2 = c.P(j, OD);
+  if (limitada_L) s.RL = c.KDSINLIM(j) * t.L, s.KL = KS(1);
+  if (limitada_N) s.RN = cal.STECHIO(1) * c.KNAISINLIM(j) * t.NH4, s.KN = KS(2);
   return s;
 }
 
@@ -611,7 +605,8 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   const int OD = m.cal.POS.OD;
   const CapaEmbalse e = epilimnio(w), h = hipolimnio(w);
-  // The oxygen's terms without decay and nitrification.
+  // The oxygen's terms without decay and nitrification: its AC and DC hold
+  // here transport, the sediment flux, reaeration and algae (oxigeno_capa).
   const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
   const double n = PARTES, parte = 1.0 / n;
   if (!w.dos_capas()) {

@@ -60,6 +60,9 @@ struct CapaEmbalse {
   Array2<double>& MASACHLA;  // chlorophyll-a
   Array2<double>& MASAPORG;  // organic phosphorus
   Array2<double>& MASAPO4;   // phosphate
+  // The oxygen's terms of the sub-step in hand, stated once at its start
+  // (terminos_oxigeno_capa, oxygen.cpp).
+  TerminosOxigeno& terminos;
   // What a sub-step whose oxygen sinks are taken at its end gives the layer.
   FinOxigeno& fin;
 
@@ -105,6 +108,7 @@ inline CapaEmbalse epilimnio(TrabajoEmbalse& w) {
           .MASACHLA = w.MASAEPCHLA,
           .MASAPORG = w.MASAEPPORG,
           .MASAPO4 = w.MASAEPPO4,
+          .terminos = w.terminos_oxigeno1,
           .fin = w.fin_oxigeno1};
 }
 
@@ -142,6 +146,7 @@ inline CapaEmbalse hipolimnio(TrabajoEmbalse& w) {
           .MASACHLA = w.MASAHIPCHLA,
           .MASAPORG = w.MASAHIPPORG,
           .MASAPO4 = w.MASAHIPPO4,
+          .terminos = w.terminos_oxigeno2,
           .fin = w.fin_oxigeno2};
 }
 

@@ -39,37 +39,26 @@ void terminos_materia_organica(Modelo& m, TrabajoEmbalse& w, int j) {
   }
 }
 
-// The oxygen terms of one layer: reaeration (none in layer 2, whose KAAUX2
-// is 0), decay of L, nitrification and algae, each computed once and booked
-// from the same value. Nitrogen and algae, when absent, read as nothing. In
-// a sub-step whose oxygen sinks are taken at its end, decay and
-// nitrification are left to that sub-step's solve.
+// The oxygen terms of one layer over sub-step j, as the decision stated them
+// at its start, added to its coefficients (which hold its transport and the
+// sediment flux before) and booked from the same values. In a sub-step whose
+// oxygen sinks are taken at its end, decay and nitrification are left to
+// that sub-step's solve, which reads the coefficients as they stand after:
+// transport, the sediment flux, reaeration and algae.
 void oxigeno_capa(Modelo& m, const TrabajoEmbalse& w, const CapaEmbalse& c, int j) {
-  const Calidad& cal = m.cal;
-  const PosicionesContaminantes& P = cal.POS;
-  const Array1<double>& ST = cal.STECHIO;
-  const int OD = P.OD;
-  auto p = [&](int k) { return k > 0 ? c.P(j, k) : 0.0; };
-  const double KA = c.KA(j), OSAT = c.OSAT(j);
-  const bool propios = !w.oxigeno_implicito;              // decay and nitrification here
-  const double dbo = propios ? c.KD(j) * p(P.DBO) : 0.0;  // decay of organic matter
-  c.AC(j, OD) = c.AC(j, OD) - KA;
-  c.DC(j, OD) = c.DC(j, OD) + KA * OSAT - dbo;
-  c.MASAOD(j, 1) = KA * (OSAT - p(OD));
-  if (propios) c.MASAOD(j, 2) = -dbo;
-  if (cal.OPCIONNITROGENO != 1) return;
-  if (propios) {
-    const double nitrificacion = ST(1) * c.KNAI(j) * p(P.NH4);
-    c.DC(j, OD) = c.DC(j, OD) - nitrificacion;
-    c.MASAOD(j, 3) = -nitrificacion;
-  }
-  if (cal.OPCIONFITOPLANCTON != 1) return;
-  const double crecimiento = ST(3) * c.KGROW(j);
-  const double respiracion = ST(4) * c.KRESP(j);
-  const double Chlap = p(P.CHLA);
-  c.DC(j, OD) = c.DC(j, OD) + (crecimiento - respiracion) * Chlap;
-  c.MASAOD(j, 4) = crecimiento * Chlap;
-  c.MASAOD(j, 5) = -respiracion * Chlap;
+  const int OD = m.cal.POS.OD;
+  const TerminosOxigeno& t = c.terminos;
+  const bool propios = !w.oxigeno_implicito;  // decay and nitrification here
+  double A = c.AC(j, OD), D = c.DC(j, OD);
+  sumar_terminos_oxigeno(t, propios, propios, A, D);
+  c.AC(j, OD) = A, c.DC(j, OD) = D;
+  c.MASAOD(j, 1) = t.KA * (c.OSAT(j) - c.P(j, OD));
+  if (propios) c.MASAOD(j, 2) = -t.decaimiento;
+  if (!t.nitrogeno) return;
+  if (propios) c.MASAOD(j, 3) = -t.nitrificacion;
+  if (!t.algas) return;
+  c.MASAOD(j, 4) = t.crecimiento * t.Chla;
+  c.MASAOD(j, 5) = -t.respiracion * t.Chla;
 }
 
 void terminos_oxigeno(Modelo& m, TrabajoEmbalse& w, int j) {
@@ -106,6 +95,29 @@ void volver_a(const Modelo& m, TrabajoEmbalse& w, int j, const TerminosAmonio& t
 bool fin_anoxico(const TrabajoEmbalse& w) { return anoxica((w.dos_capas() ? w.fin_oxigeno2 : w.fin_oxigeno1).OD); }
 
 }  // namespace
+
+// A concentration is read as the step reads it, so that the decision
+// foretells the step it weighs.
+void terminos_oxigeno_capa(const Modelo& m, const CapaEmbalse& c, int j) {
+  const Calidad& cal = m.cal;
+  const PosicionesContaminantes& P = cal.POS;
+  const Array1<double>& ST = cal.STECHIO;
+  TerminosOxigeno& t = c.terminos;
+  t = TerminosOxigeno{};
+  t.KA = c.KA(j);
+  t.saturacion = t.KA * c.OSAT(j);
+  t.L = c.P(j, P.DBO);
+  t.decaimiento = c.KD(j) * t.L;
+  if (cal.OPCIONNITROGENO != 1) return;
+  t.nitrogeno = true;
+  t.NH4 = c.P(j, P.NH4);
+  t.nitrificacion = ST(1) * c.KNAI(j) * t.NH4;
+  if (cal.OPCIONFITOPLANCTON != 1) return;
+  t.algas = true;
+  t.crecimiento = ST(3) * c.KGROW(j);
+  t.respiracion = ST(4) * c.KRESP(j);
+  t.Chla = c.P(j, P.CHLA);
+}
 
 // Organic matter and oxygen over sub-step j. Where the oxygen sinks are
 // taken at the sub-step's end, the terms of organic matter, ammonium and

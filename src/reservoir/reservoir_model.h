@@ -23,6 +23,24 @@ struct FinOxigeno {
   double decaimiento = 0.0, nitrificacion = 0.0;
 };
 
+// The terms of the oxygen's equation in one layer over the sub-step in hand,
+// each computed once from the values at the sub-step's start
+// (terminos_oxigeno_capa, oxygen.cpp): the one statement that the four-stage
+// step, the decision of the sub-steps whose oxygen sinks are taken at their
+// end and, through the coefficients that the step leaves, the solve of such
+// a sub-step all read. Nitrogen and algae, when absent, read as nothing;
+// layer 2 has no reaeration (its KA is 0).
+struct TerminosOxigeno {
+  double KA = 0.0;                              // reaeration, the coefficient of the layer's own oxygen [-]
+  double saturacion = 0.0;                      // reaeration's source, KA OSAT [C]
+  double L = 0.0, NH4 = 0.0;                    // the organic matter and ammonium that the two sinks take [C]
+  double decaimiento = 0.0;                     // decay of organic matter at the start's limitation, KD L [C]
+  double nitrificacion = 0.0;                   // nitrification at the start's limitation, STECHIO(1) KNAI NH4 [C]
+  double crecimiento = 0.0, respiracion = 0.0;  // algae, STECHIO(3) KGROW and STECHIO(4) KRESP [-]
+  double Chla = 0.0;                            // their chlorophyll-a [C]
+  bool nitrogeno = false, algas = false;
+};
+
 // The work arrays of one reservoir month, sized by the sub-steps NSUB, the
 // constituents NC and the first-order pollutants. Layer 1 is the epilimnion
 // (or the whole water body in a one-layer month), layer 2 the hypolimnion.
@@ -81,8 +99,11 @@ struct TrabajoEmbalse {
   // give, and the oxygen takes what they lost.
   bool oxigeno_implicito = false;
   int subpasos_oxigeno_implicito = 0;  // the month's sub-steps so taken
+  int subpasos_solo_carga = 0;         // those of them taken for the quarter rule alone (SOLOCARGA)
   FinOxigeno fin_oxigeno1,             // what such a sub-step gives layer 1
       fin_oxigeno2;                    // and layer 2
+  TerminosOxigeno terminos_oxigeno1,   // the oxygen's terms of the sub-step in hand, layer 1
+      terminos_oxigeno2;               // and layer 2
   // The sub-steps of the month that make up each given one: 1, or 2, 4, 8,
   // ... when the given sub-steps diverge and the month is integrated again
   // from its start in the work arrays `fino` (kept for the next such month
@@ -190,6 +211,12 @@ struct TrabajoEmbalse {
   // Sub-steps in which the sediment flux of ammonium, nitrate and phosphate
   // was taken out again (the bottom layer was not anoxic): 1.
   Array1<int> SINFLUJOSED{"SINFLUJOSED"};
+  // Sub-steps whose oxygen sinks are taken at their end only because, held,
+  // they would take over it more than a quarter of the oxygen a layer starts
+  // with (the step bears their slope, and held they would leave no layer
+  // below 0): 1. The judge of the sub-steps weighs such a sub-step as the
+  // held one it would be (division_subpasos, finer_substeps.cpp).
+  Array1<int> SOLOCARGA{"SOLOCARGA"};
 
   // Sizes every array for the month, all at 0; arrays of the sizes they
   // had are cleared, not allocated again.

@@ -47,7 +47,8 @@ bool subpaso_crece(const Modelo& m, const TrabajoEmbalse& w, int j, int k);
 // over the sub-step is stiffer than the step bears at its length, or where
 // the sinks held at the limitations of its start would leave either layer's
 // oxygen below 0 at its end or take over it more than a quarter of the oxygen
-// a layer starts with.
+// a layer starts with. A sub-step taken for that quarter alone is marked in
+// SOLOCARGA and counted in subpasos_solo_carga.
 bool oxigeno_implicito(const Modelo& m, TrabajoEmbalse& w, int j);
 // The oxygen sinks of sub-step j held at its start (implicit_oxygen.cpp,
 // where such sinks are taken): the slope with respect to oxygen of those of
@@ -63,6 +64,24 @@ struct SumiderosAlInicio {
   bool cargado = false;
 };
 SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j);
+// The oxygen's terms of layer c over sub-step j, from the values at its start
+// as the four-stage step reads them, into c.terminos (oxygen.cpp). The
+// decision (sumideros_al_inicio) states them at the start of every sub-step
+// of the oxygen group, before the step that reads them.
+void terminos_oxigeno_capa(const Modelo& m, const CapaEmbalse& c, int j);
+// Adds the terms t to the oxygen's coefficients A and D of a layer, in the
+// order of the four-stage step's additions (reaeration, decay,
+// nitrification, algae), decay and nitrification only where `decaimiento`
+// and `nitrificacion` say: the others are left to the solve at the
+// sub-step's end, or are the limited sinks that the decision weighs apart.
+inline void sumar_terminos_oxigeno(const TerminosOxigeno& t, bool decaimiento, bool nitrificacion, double& A,
+                                   double& D) {
+  A = A - t.KA;
+  D = D + t.saturacion - (decaimiento ? t.decaimiento : 0.0);
+  if (!t.nitrogeno) return;
+  if (nitrificacion) D = D - t.nitrificacion;
+  if (t.algas) D = D + (t.crecimiento - t.respiracion) * t.Chla;
+}
 // Where oxigeno_implicito holds, the oxygen, organic matter and ammonium of
 // sub-step j, their terms but decay and nitrification gathered, solved together
 // over the sub-step in parts, each with the limitations of the oxygen at its
@@ -76,10 +95,11 @@ void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j);
 // month would have to be cut for the step to bear them (those up to the
 // earliest divergence): over each, the error of the coupled layers neither
 // grows beyond the equations' own growth nor, where a held term gives part
-// of it back (the surface flux, the oxygen sinks), changes sign, and no
+// of it back (the surface flux), changes sign, and no
 // decay lies past the root of the step's polynomial (or, where no cut
 // within `limite` bears them, the least by which no error grows); 0 when
-// none would.
+// none would. A sub-step taken for the quarter rule alone (SOLOCARGA) is
+// weighed with the decay and nitrification that the held sub-step would hold.
 int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite);
 
 // Water balance and layers: start volume; one or two layers and the layer

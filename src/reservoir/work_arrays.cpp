@@ -32,6 +32,7 @@ void TrabajoEmbalse::dimensionar(int nsub, int NC, int NUMCONT1OR) {
   for (const TransporteBalance& b : BALANCETRANSPORTE) dim(this->*b.masa, nsub, NC, b.terminos());
   for (const ProcesoBalance& p : BALANCEPROCESOS) dim(this->*p.masa, nsub, p.terminos());
   dim(SINFLUJOSED, nsub);
+  dim(SOLOCARGA, nsub);
   NSUB_ = nsub;
   NC_ = NC;
   NUMCONT1OR_ = NUMCONT1OR;
@@ -44,6 +45,7 @@ void TrabajoEmbalse::dimensionar(int nsub, int NC, int NUMCONT1OR) {
   desborde = false;
   oxigeno_implicito = false;
   subpasos_oxigeno_implicito = 0;
+  subpasos_solo_carga = 0;
   subpaso_diverge = contaminante_diverge = 0;
   factor = 1;
 }

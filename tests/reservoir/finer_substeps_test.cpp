@@ -706,7 +706,17 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 //   first order: oxygen 0.0042 and 0.0015 mg/l off at 120 and 240 sub-steps,
 //   ammonium 0.18 % and 0.04 %; the bounds are about the error at 120. A
 //   sink 1 % larger in the end oxygen's equation moves the oxygen by 0.038
-//   mg/l and organic matter and ammonium by 2.4 %.
+//   mg/l and organic matter and ammonium by 2.4 %;
+// - quarter: the hypolimnion under the ammonium flux into the bed, with algae, an
+//   exchange of 0.1 cm2/s, 1 hm3 a month through it, at 5 sub-steps of 6 days:
+//   7 and 2.1 mg/l of oxygen, 1.82 of organic matter decaying by 1 a day, and
+//   ammonium above for sinks that, held over the first sub-step, take 2.32
+//   times the epilimnion's oxygen. Held, the decay of 6 a sub-step is more
+//   than the step bears; the sub-steps that only the quarter rule takes are
+//   weighed so, and the month is refined. Taken at 5 sub-steps, October's
+//   hypolimnion ended at 1.06 mg/l of oxygen where the fine month ends at 1.51,
+//   its epilimnion's nitrate 0.18 high (1.45 and 0.03 refined); every month
+//   within 10 % and 0.01, as the hypolimnion above.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
@@ -725,6 +735,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
     bool cerrado = false;              // closed
     bool vertido = false;              // under a loaded outfall, with algae
     double OD = 0.15;                  // the oxygen's bound (mg/l), where vuelco
+    bool cuarto = false;               // the hypolimnion with algae, from O2, O2hipo, L and NH4 (above) and KA
   };
   const Fila filas[] = {
       {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
@@ -737,16 +748,45 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
       {"closed, exchange 0.5", 0.01, 0.01, 0.0, true, {10}, 7.0, 7.0, 93.47, 10.23, 0.02, 0.5, 0.0, 4.0, 0.05, true},
       {"outfall, algae", 0.5, 0.6, 0.1, true, {30}, 6.0, 0.01, 20.0, 5.0, 0.008, 0.1, 0.0, 3.0, 0.3, false, true},
       {"one layer", 1.0, 1.0, 0.2, true, {240}, 3.0, 3.0, 40.0, 10.0, 0.002, 0.002, 0.0, 0.0, 0.2, false, false, 0.005},
+      {"quarter",
+       0.05,
+       0.05,
+       1.0,
+       false,
+       {5},
+       7.0,
+       2.1,
+       1.82,
+       0.6609,
+       0.0,
+       0.1,
+       -0.3,
+       0.0,
+       0.1,
+       false,
+       false,
+       0.15,
+       true},
+  };
+  // The example's constants of algae and phosphorus.
+  auto algas = [](tornal::Calidad& c) {
+    const double S[] = {4.57, 1.14, 1.6, 2.0, 0.08, 0.015}, L[] = {0.02, 0.003, 0.1};
+    for (int i = 1; i <= 6; ++i) c.STECHIO(i) = S[i - 1];
+    for (int i = 3; i <= 5; ++i) c.CTELIMITACIONNUTRIENTES(i) = L[i - 3];
+    c.FACTORPREFERENCIA.fill(0.5);
+    c.KMAXGROWEMB(1) = 1.5, c.KRESPEMB(1) = c.KFOSFEMB(1) = c.VSALGEMB(1) = 0.1, c.KFOSFAEMB(1) = 0.01;
+    c.VSNOEMB(1) = c.VSFOSFEMB(1) = 0.05, c.KEEMB(1) = 0.4, c.ISATEMB(1) = 250.0, c.ALFAFITOEMB(1) = 8.8;
+    serie(c.IOEMB, 400.0), serie(c.FLUMEMB, 0.5);
   };
   for (const Fila& f : filas) {
-    auto hacer = [&f](double n) {
+    auto hacer = [&f, &algas](double n) {
       Anyo e{"",
              1e6,
              1e7,
              std::vector<double>(12, 1e7),
-             std::vector<double>(12, 0.5),
+             std::vector<double>(12, f.cuarto ? 1e6 / 2.592e6 : 0.5),
              std::vector<double>(12, 0.0),
-             [&f](tornal::Modelo& m) {
+             [&f, &algas](tornal::Modelo& m) {
                tornal::Calidad& c = m.cal;
                const tornal::PosicionesContaminantes& P = c.POS;
                c.CTELIMITACIONNUTRIENTES(1) = f.K1, c.CTELIMITACIONNUTRIENTES(2) = f.K2, c.STECHIO(1) = 4.57;
@@ -763,14 +803,8 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                  c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = f.L, c.COEMB(1, P.NH4) = c.COEMB2(1, P.NH4) = f.NH4;
                  if (f.cerrado) c.COEMB2(1, P.DBO) = 0.0, c.COEMB(1, P.NORG) = c.COEMB2(1, P.NORG) = 0.5;
                  if (f.cerrado) c.COEMB(1, P.NO3) = c.COEMB2(1, P.NO3) = 1.0;
-                 if (f.vertido) {  // the example's constants of algae and phosphorus, and the outfall
-                   const double S[] = {4.57, 1.14, 1.6, 2.0, 0.08, 0.015}, L[] = {0.02, 0.003, 0.1};
-                   for (int i = 1; i <= 6; ++i) c.STECHIO(i) = S[i - 1];
-                   for (int i = 3; i <= 5; ++i) c.CTELIMITACIONNUTRIENTES(i) = L[i - 3];
-                   c.FACTORPREFERENCIA.fill(0.5);
-                   c.KMAXGROWEMB(1) = 1.5, c.KRESPEMB(1) = c.KFOSFEMB(1) = c.VSALGEMB(1) = 0.1, c.KFOSFAEMB(1) = 0.01;
-                   c.VSNOEMB(1) = c.VSFOSFEMB(1) = 0.05, c.KEEMB(1) = 0.4, c.ISATEMB(1) = 250.0, c.ALFAFITOEMB(1) = 8.8;
-                   serie(c.IOEMB, 400.0), serie(c.FLUMEMB, 0.5);
+                 if (f.vertido) {
+                   algas(c);
                    entrada(m, P.DBO, 75.0), entrada(m, P.OD, 5.0), entrada(m, P.NH4, 12.0);
                  }
                  serie(c.ZTEMB, f.ZT);
@@ -784,10 +818,15 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
                c.FLUJSEDEMB(1, P.DBO) = c.FLUJSEDEMB(1, P.OD) = 2.0, c.FLUJSEDEMB(1, P.NH4) = f.NH4sed;
                serie(c.ZTEMB, 4.0);
                for (int mes = 3; mes <= 5; ++mes) c.ZTEMB(1, mes) = 0.0;
+               if (!f.cuarto) return;
+               algas(c);
+               c.KNAIEMB(1) = 0.3, c.KAEMB(1) = f.KA, c.KEMB(1, 1) = 0.0;
+               c.COEMB(1, P.OD) = f.O2, c.COEMB2(1, P.OD) = f.O2hipo, c.COEMB(1, P.NH4) = f.NH4;
+               c.COEMB(1, P.DBO) = c.COEMB2(1, P.DBO) = f.L;
              },
              1,
              1,
-             f.vertido};
+             f.vertido || f.cuarto};
       return anyo(e, 1, true, n);
     };
     for (int n : f.subpasos) {

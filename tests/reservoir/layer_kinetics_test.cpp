@@ -186,4 +186,66 @@ TEST(ReservoirLayerKinetics, LayersThatTradeTemperatureAndOxygenTradeTheirRates)
   }
 }
 
+// The decision of a sub-step's oxygen sinks against sub-steps worked out by
+// hand. With no reaeration and no exchange, the step with the sinks held at
+// the start ends a layer at O2 + D - s(O2), s = R O2 / (K + O2) (to the 3e-8
+// of its single-precision sixth), and bears the slope s' = R K / (K + O2)^2
+// where s' <= 1 (its error 1 - s'). R is the decay before its limitation,
+// on 1 of organic matter; the algae (1 of chlorophyll-a) add 1.6 KGROW - 2
+// KRESP of oxygen. A layer's load is s(O2) against a quarter of its own O2.
+TEST(ReservoirLayerKinetics, TheDecisionOfTheOxygenSinksAgainstSubstepsByHand) {
+  struct Fila {
+    const char* nombre;
+    bool dos;                  // two layers
+    double K, O1, R1, O2, R2;  // the constant; oxygen and R of the epilimnion, of the hypolimnion
+    double D1, KGROW, KRESP;   // the epilimnion's transport source and algae
+    bool bajo_cero, cargado, tomado, solo_carga;
+    double pendiente1, pendiente2;
+  };
+  const Fila filas[] = {
+      // s = 2.6 of 4, its end 1.4, s' = 0.13
+      {"loaded: the quarter rule alone", false, 1.0, 4.0, 3.25, 0.0, 0.0, 0.0, 0.0, 0.0, false, true, true, true, 0.13,
+       0.0},
+      // s = 0.96 of 4
+      {"light: held", false, 1.0, 4.0, 1.2, 0.0, 0.0, 0.0, 0.0, 0.0, false, false, false, false, 0.048, 0.0},
+      // the algae take 1.6 more: the end at -0.2 (0.3 with their factors swapped)
+      {"algae respire: the end below 0", false, 1.0, 4.0, 3.25, 0.0, 0.0, 0.0, 0.25, 1.0, true, true, true, false, 0.13,
+       0.0},
+      // s = 47.62 of 2 against a source of 50, s' = 1.134: the slope
+      {"stiff: the slope", false, 0.1, 2.0, 50.0, 0.0, 0.0, 50.0, 0.0, 0.0, false, true, true, false, 5.0 / 4.41, 0.0},
+      // the hypolimnion's s = 1 of 2 (a quarter of the epilimnion's 8 is 2)
+      {"loaded hypolimnion", true, 1.0, 8.0, 0.0, 2.0, 1.5, 0.0, 0.0, 0.0, false, true, true, true, 0.0, 1.5 / 9.0},
+      // s = 1.5 of 4 (0.625 at the epilimnion's 0.5)
+      {"loaded hypolimnion under less oxygen", true, 1.0, 0.5, 0.0, 4.0, 1.875, 0.0, 0.0, 0.0, false, true, true, true,
+       0.0, 0.075},
+  };
+  for (const Fila& f : filas) {
+    SCOPED_TRACE(f.nombre);
+    OpcionesEmbalse o;
+    o.oxigeno = o.nitrogeno = o.fitoplancton = 1;
+    tornal::Modelo m = embalse_prueba(o);
+    tornal::Calidad& c = m.cal;
+    const tornal::PosicionesContaminantes& P = c.POS;
+    c.STECHIO(1) = 4.57, c.STECHIO(3) = 1.6, c.STECHIO(4) = 2.0;
+    c.CTELIMITACIONNUTRIENTES(1) = c.CTELIMITACIONNUTRIENTES(2) = f.K;
+    TrabajoEmbalse w;
+    dos_capas(m, w);
+    w.UNACAPA = f.dos ? 0 : 1;
+    w.CO1(P.OD) = f.O1, w.CO2(P.OD) = f.O2, w.CO1(P.DBO) = w.CO2(P.DBO) = 1.0, w.CO1(P.CHLA) = 1.0;
+    w.KDSINLIMAUX1(1) = f.R1, w.KDSINLIMAUX2(1) = f.R2;
+    w.DC1I(1, P.OD) = f.D1, w.KGROWAUX1(1) = f.KGROW, w.KRESPAUX1(1) = f.KRESP;
+    const tornal::SumiderosAlInicio s = tornal::sumideros_al_inicio(m, w, 1);
+    EXPECT_EQ(s.bajo_cero, f.bajo_cero);
+    EXPECT_EQ(s.cargado, f.cargado);
+    EXPECT_NEAR(s.pendiente1, f.pendiente1, 1e-15);
+    EXPECT_NEAR(s.pendiente2, f.pendiente2, 1e-15);
+    EXPECT_EQ(tornal::oxigeno_implicito(m, w, 1), f.tomado);
+    EXPECT_EQ(w.SOLOCARGA(1), f.solo_carga ? 1 : 0);
+    // The judge weighs a sub-step taken for the quarter rule alone as the
+    // held one: a decay of 3 at the start's limitation is borne in halves.
+    w.KDAUX1(1) = w.KDAUX2(1) = 3.0;
+    EXPECT_EQ(tornal::division_subpasos(m, w, 64), f.solo_carga ? 2 : 1);
+  }
+}
+
 }  // namespace
