@@ -32,23 +32,39 @@
 // layers of each substance are one linear system of two equations with
 // constant coefficients over the part, the exchange between them inside it,
 // solved in closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of
-// fi_2, doubled where Z is large): what one layer gives the other receives,
-// and a closed reservoir keeps each substance's total, volume times
-// concentration over the layers, to rounding. The oxygen's four-stage step
-// holds over the part what they lost, through the stoichiometry. That step
-// is affine in what it holds, O2 = a - F s. In a one-layer month the sink s
-// does not fall as the end oxygen grows, so the end oxygen is the root of an
+// fi_2, doubled where Z is large). The terms that move a substance between
+// the layers (the exchange, the transfer across the thermocline, what
+// settles from the epilimnion into the hypolimnion) sum to 0 down each
+// column of the 2 x 2 matrix once each row is weighted by its layer's
+// volume at the sub-step's middle, V1 T11 + V2 T21 = V1 T12 + V2 T22 = 0:
+// that alone makes what one layer gives the other receive, and a closed
+// reservoir keep each substance's total V1 C1 + V2 C2 to rounding
+// (V1 B1 = V2 B2 holds for the exchange and the transfer, not with the
+// settling, which adds to B2 alone). The oxygen's four-stage step holds
+// over the part what they lost, through the stoichiometry. That step is
+// affine in what it holds: O2 = a - F s, a [C] its end without decay and
+// nitrification, s [C] their sink held over the part, per sub-step, and F
+// [-] the end that a unit of such a sink takes, above 0 (about the part's
+// length, 1 / PARTES; in two layers a 2 x 2 matrix, F(i, j) from layer i's
+// end for a sink in layer j). In a one-layer month the sink s does not
+// fall as the end oxygen grows, so the end oxygen is the root of an
 // increasing function on [0, a] (0 where none is there), found by a
 // safeguarded Newton iteration with the sink's slope in closed form. In a
 // two-layer month each layer's sink depends on both layers' end oxygen (the
 // exchange carries a limitation of one layer to the other's substance), and
 // the two ends are found together: Newton steps on both, with the slopes of
-// the closed form, kept within [0, a] of each layer, and where they do not
-// settle the layers solved in turn, each a safeguarded root with the other
-// held. Either way the ends are 0 or more at any step and any K, at a cost
-// that does not grow as K falls. Nitrate gains what nitrification took, and
-// the books hold those amounts. The ammonium's sediment flux follows the
-// anoxia of the sub-step's end (materia_organica_oxigeno, oxygen.cpp).
+// the closed form (a sink keeps its slope where its limitation is 0, at an
+// end of 0, as in one layer), kept within [0, a] of each layer. Where
+// PASOS_NEWTON steps do not settle, a step is not a number, or the box
+// stops a step, the layers are solved in turn, each the safeguarded root
+// with the other's end held, until a turn moves neither end by more than a
+// Newton step that stands; where its VUELTAS turns, or a root's
+// iterations, run out, the ends of the last turn stand and the run log
+// names the month. Either way the ends are 0 or more at any step and any K,
+// and a smaller K costs only a few Newton steps more. Nitrate gains what
+// nitrification took, and the books hold those amounts. The ammonium's
+// sediment flux follows the anoxia of the sub-step's end
+// (materia_organica_oxigeno, oxygen.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -313,8 +329,18 @@ CapaTomada capa_tomada(const Modelo& m, const CapaEmbalse& c, int j) {
 // The parts of a sub-step, each taken with its sinks at the oxygen of the
 // part's end: one part would lag the sinks behind an oxygen that falls
 // within the sub-step (the sink of its lowest point held over all of it).
+// Four: sixteen brought 326 loaded two-layer prisms 2 % nearer the month
+// of 1920 sub-steps, at four times the cost; the rest is the step's error.
 constexpr int PARTES = 4;
+// The joint Newton steps of a part: they settled within 9 on those prisms,
+// whose K were 0.01 and more; below, an end rising from 0 about doubles at
+// each step, and where twelve do not do (K near 0.0001, 4 parts in 92,000)
+// the layers in turn take the part.
 constexpr int PASOS_NEWTON = 12;
+// The turns of the layers in turn: each shrinks the distance to the ends
+// by the share of a layer's sink that the other layer's end feels through
+// the exchange (one turn settled every part measured); 100 settle a share
+// of 0.8 from the far side of the box (0.8^100 is 2e-10).
 constexpr int VUELTAS = 100;
 
 // A 2 x 2 matrix [a b; c d].
@@ -518,6 +544,10 @@ void residuo(const DosCapas& d, const double x[2], double h, const Matriz& F, co
 // Whether x solves the layers: in each, G is 0 within the tolerance, or x
 // is 0 and G not below 0 there (the other terms take it all), or x is a
 // and G not above 0 there.
+// The tolerance 1e-12 of x + K on G: the ends within about that of their
+// roots where G's slope is about 1, far below the digits of the results;
+// where the sinks are steep and G's rounding keeps it above that, the
+// Newton step's own size stops them (oxigenos_finales).
 bool resuelto(const double x[2], const double G[2], const double a[2], double escala) {
   for (int i = 0; i < 2; ++i) {
     const bool raiz = std::fabs(G[i]) <= 1.0e-12 * (x[i] + escala);
@@ -630,6 +660,8 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
   }
   // Held, the sinks would err by their change over the sub-step times the
   // share of the oxygen they take: beyond a quarter they are taken at the end.
+  // A quarter: below it that error is at most a quarter of the sinks' own
+  // change, which the step follows as it follows any term of the sub-step.
   constexpr double CARGA = 0.25;
   r.cargado = s1.tomado(x1) > CARGA * x1 || (dos && s2.tomado(x2) > CARGA * x2);
   return r;
@@ -646,8 +678,9 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   bool asentado = true;  // every part's solve settled
   if (!w.dos_capas()) {
     CapaTomada c1 = capa_tomada(m, e, j);
-    // Over one part: what a unit of sink held over the sub-step takes from
-    // the oxygen's end of the part.
+    // Over one part the end oxygen is a - F11 s, s [C] the sink held over
+    // the part, per sub-step: F11 [-], above 0, is what a unit of it takes
+    // from the end (the step of a source of 1 per sub-step from 0).
     const double F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
     double x1 = std::max(e.P(j, OD), 0.0), L1 = 0.0, N1 = 0.0;  // what the sinks took over the parts
     for (int k = 1; k <= PARTES; ++k) {
@@ -671,9 +704,11 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   d.L[0] = c1.L, d.L[1] = c2.L, d.N[0] = c1.N, d.N[1] = c2.N;
   d.nitrogeno = c1.nitrogeno, d.ST1 = c1.ST1;
   const double A2 = h.AC(j, OD), B2 = h.BC(j, OD), D2 = h.DC(j, OD);
-  // Over one part: the oxygen's step without decay and nitrification, and
-  // what a unit of sink held in each layer over the sub-step takes from each
-  // layer's end of the part (F).
+  // Over one part the ends are a - F s: a [C] the oxygen's step without decay
+  // and nitrification, s [C] the sinks of the layers held over the part, per
+  // sub-step, and F [-] what a unit of sink held in layer j takes from layer
+  // i's end, F(i, j) (the step of a source of 1 per sub-step in layer j from
+  // 0), above 0 on the diagonal and 0 or more off it.
   const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
   const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
   const Matriz F{u1.bruto1, u2.bruto1, u1.bruto2, u2.bruto2};
