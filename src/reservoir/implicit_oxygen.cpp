@@ -260,9 +260,10 @@ struct CapaTomada {
 // where the next step, or the bracket, is within 1e-15 of x (of `escala`,
 // the constants K, where x is below them): a few units of the last place
 // of x, as near as g's rounding lets a root come. The halvings alone narrow
-// [0, c] to that in about 50 iterations and the Newton steps narrow it
-// faster, so its cap of 200 is met only where g's rounding keeps its signs
-// from meeting: `asentada` is then cleared, and the last x stands.
+// [0, c] to that within about 70 iterations (c of 100 to 1e-15 of a K of
+// 0.0001) and the Newton steps narrow it faster, so its cap of 200 is met
+// only where g's rounding keeps the bracket from closing: `asentada` is
+// then cleared, and the last x stands.
 template <class Funcion>
 double raiz_creciente(Funcion&& g, double c, double x0, double escala, bool& asentada) {
   double lo = 0.0, hi = c, x = x0 > 0.0 && x0 < c ? x0 : c;
@@ -660,8 +661,8 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
   }
   // Held, the sinks would err by their change over the sub-step times the
   // share of the oxygen they take: beyond a quarter they are taken at the end.
-  // A quarter: below it that error is at most a quarter of the sinks' own
-  // change, which the step follows as it follows any term of the sub-step.
+  // A quarter: below it a held sink errs in the oxygen by at most a quarter
+  // of its own change over the sub-step.
   constexpr double CARGA = 0.25;
   r.cargado = s1.tomado(x1) > CARGA * x1 || (dos && s2.tomado(x2) > CARGA * x2);
   return r;
