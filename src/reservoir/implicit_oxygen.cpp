@@ -28,40 +28,39 @@
 // follow their own linear equations exactly over the part (transport,
 // settling, ammonification, uptake and the sediment flux as the sub-step
 // gathers them) with that limitation on the decay and the nitrification, so
-// that neither takes more than there is. In a two-layer month the two
-// layers of each substance are one linear system of two equations with
-// constant coefficients over the part, the exchange between them inside it,
-// solved in closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of
-// fi_2, doubled where Z is large). The terms that move a substance between
-// the layers (the exchange, the transfer across the thermocline, what
-// settles from the epilimnion into the hypolimnion) sum to 0 down each
-// column of the 2 x 2 matrix once each row is weighted by its layer's
-// volume at the sub-step's middle, V1 T11 + V2 T21 = V1 T12 + V2 T22 = 0:
-// that alone makes what one layer gives the other receive, and a closed
-// reservoir keep each substance's total V1 C1 + V2 C2 to rounding
-// (V1 B1 = V2 B2 holds for the exchange and the transfer, not with the
-// settling, which adds to B2 alone). The oxygen's four-stage step holds
-// over the part what they lost, through the stoichiometry. That step is
-// affine in what it holds: O2 = a - F s, a [C] its end without decay and
-// nitrification, s [C] their sink held over the part, per sub-step, and F
-// [-] the end that a unit of such a sink takes, above 0 (about the part's
-// length, 1 / PARTES; in two layers a 2 x 2 matrix, F(i, j) from layer i's
-// end for a sink in layer j). In a one-layer month the sink s does not
-// fall as the end oxygen grows, so the end oxygen is the root of an
-// increasing function on [0, a] (0 where none is there), found by a
-// safeguarded Newton iteration with the sink's slope in closed form. In a
-// two-layer month each layer's sink depends on both layers' end oxygen (the
-// exchange carries a limitation of one layer to the other's substance), and
-// the two ends are found together: Newton steps on both, with the slopes of
-// the closed form (a sink keeps its slope where its limitation is 0, at an
-// end of 0, as in one layer), kept within [0, a] of each layer. Where
-// PASOS_NEWTON steps do not settle, a step is not a number, or the box
-// stops a step, the layers are solved in turn, each the safeguarded root
-// with the other's end held, until a turn moves neither end by more than a
-// Newton step that stands; where its VUELTAS turns, or a root's
-// iterations, run out, the ends of the last turn stand and the run log
-// names the month. Either way the ends are 0 or more at any step and any K,
-// and a smaller K costs only a few Newton steps more. Nitrate gains what
+// that neither takes more than there is. In a two-layer month the two layers
+// of each substance are one linear system of two equations with constant
+// coefficients over the part, the exchange between them inside it, solved in
+// closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of fi_2,
+// doubled where Z is large). The terms that move a substance between the
+// layers (the exchange, the transfer across the thermocline, what settles
+// from the epilimnion into the hypolimnion) sum to 0 down each column of the
+// 2 x 2 matrix once each row is weighted by its layer's volume at the
+// sub-step's middle, V1 T11 + V2 T21 = V1 T12 + V2 T22 = 0: that alone makes
+// what one layer gives the other receive, and a closed reservoir keep each
+// substance's total V1 C1 + V2 C2 to rounding (V1 B1 = V2 B2 holds for the
+// exchange alone: the transfer adds to B1 what rises and to B2 what sinks,
+// the settling to B2). The oxygen's four-stage step holds over the part what
+// they lost, through the stoichiometry. That step is affine in what it
+// holds: O2 = a - F s, a [C] its end without decay and nitrification, s [C]
+// their sink held over the part, per sub-step, and F [-] the end that a unit
+// of such a sink takes, above 0 (about the part's length, 1 / PARTES; in two
+// layers a 2 x 2 matrix, F(i, j) from layer i's end for a sink in layer j).
+// In a one-layer month the sink s does not fall as the end oxygen grows, so
+// the end oxygen is the root of an increasing function on [0, a] (0 where
+// none is there), found by a safeguarded Newton iteration with the sink's
+// slope in closed form. In a two-layer month each layer's sink depends on
+// both layers' end oxygen (the exchange carries a limitation of one layer to
+// the other's substance), and the two ends are found together: Newton steps
+// on both, with the slopes of the closed form (a sink keeps its slope where
+// its limitation is 0, at an end of 0, as in one layer), kept within [0, a]
+// of each layer. Where PASOS_NEWTON steps do not settle, a step is not a
+// number, or the box stops a step, the layers are solved in turn, each the
+// safeguarded root with the other's end held, until a turn moves neither end
+// by more than a Newton step that stands; where its VUELTAS turns, or a
+// root's iterations, run out, the ends of the last turn stand and the run
+// log names the month. Either way the ends are 0 or more at any step and any
+// K, and a smaller K costs only a few Newton steps more. Nitrate gains what
 // nitrification took, and the books hold those amounts. The ammonium's
 // sediment flux follows the anoxia of the sub-step's end
 // (materia_organica_oxigeno, oxygen.cpp).
