@@ -723,7 +723,9 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
 // start, it missed the flux of a month's first sub-step and of the one that
-// crosses 1 mg/l).
+// crosses 1 mg/l). No month ends a sub-step's oxygen unsettled (the closed
+// prism's first sub-step once went from (0, 0) to where the sinks take
+// nothing and back until its Newton steps ran out).
 TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
   struct Fila {
     const char* nombre;
