@@ -28,27 +28,42 @@
 // follow their own linear equations exactly over the part (transport,
 // settling, ammonification, uptake and the sediment flux as the sub-step
 // gathers them) with that limitation on the decay and the nitrification, so
-// that neither takes more than there is. In a two-layer month the two
-// layers of each substance are one linear system of two equations with
-// constant coefficients over the part, the exchange between them inside it,
-// solved in closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of
-// fi_2, doubled where Z is large): what one layer gives the other receives,
-// and a closed reservoir keeps each substance's total, volume times
-// concentration over the layers, to rounding. The oxygen's four-stage step
-// holds over the part what they lost, through the stoichiometry. That step
-// is affine in what it holds, O2 = a - F s. In a one-layer month the sink s
-// does not fall as the end oxygen grows, so the end oxygen is the root of an
-// increasing function on [0, a] (0 where none is there), found by a
-// safeguarded Newton iteration with the sink's slope in closed form. In a
-// two-layer month each layer's sink depends on both layers' end oxygen (the
-// exchange carries a limitation of one layer to the other's substance), and
-// the two ends are found together: Newton steps on both, with the slopes of
-// the closed form, kept within [0, a] of each layer, and where they do not
-// settle the layers solved in turn, each a safeguarded root with the other
-// held. Either way the ends are 0 or more at any step and any K, at a cost
-// that does not grow as K falls. Nitrate gains what nitrification took, and
-// the books hold those amounts. The ammonium's sediment flux follows the
-// anoxia of the sub-step's end (materia_organica_oxigeno, oxygen.cpp).
+// that neither takes more than there is. In a two-layer month the two layers
+// of each substance are one linear system of two equations with constant
+// coefficients over the part, the exchange between them inside it, solved in
+// closed form (the 2 x 2 e^Z, fi_1(Z) and fi_2(Z) by the series of fi_2,
+// doubled where Z is large). The terms that move a substance between the
+// layers (the exchange, the transfer across the thermocline, what settles
+// from the epilimnion into the hypolimnion) sum to 0 down each column of the
+// 2 x 2 matrix once each row is weighted by its layer's volume at the
+// sub-step's middle, V1 T11 + V2 T21 = V1 T12 + V2 T22 = 0: that alone makes
+// what one layer gives the other receive, and a closed reservoir keep each
+// substance's total V1 C1 + V2 C2 to rounding (V1 B1 = V2 B2 holds for the
+// exchange alone: the transfer adds to B1 what rises and to B2 what sinks,
+// the settling to B2). The oxygen's four-stage step holds over the part what
+// they lost, through the stoichiometry. That step is affine in what it
+// holds: O2 = a - F s, a [C] its end without decay and nitrification, s [C]
+// their sink held over the part, per sub-step, and F [-] the end that a unit
+// of such a sink takes, above 0 (about the part's length, 1 / PARTES; in two
+// layers a 2 x 2 matrix, F(i, j) from layer i's end for a sink in layer j).
+// In a one-layer month the sink s does not fall as the end oxygen grows, so
+// the end oxygen is the root of an increasing function on [0, a] (0 where
+// none is there), found by a safeguarded Newton iteration with the sink's
+// slope in closed form. In a two-layer month each layer's sink depends on
+// both layers' end oxygen (the exchange carries a limitation of one layer to
+// the other's substance), and the two ends are found together: Newton steps
+// on both, with the slopes of the closed form (a sink keeps its slope where
+// its limitation is 0, at an end of 0, as in one layer), kept within [0, a]
+// of each layer. Where PASOS_NEWTON steps do not settle, a step is not a
+// number, or the box stops a step, the layers are solved in turn, each the
+// safeguarded root with the other's end held, until a turn moves neither end
+// by more than a Newton step that stands; where its VUELTAS turns, or a
+// root's iterations, run out, the ends of the last turn stand and the run
+// log names the month. Either way the ends are 0 or more at any step and any
+// K, and a smaller K costs only a few Newton steps more. Nitrate gains what
+// nitrification took, and the books hold those amounts. The ammonium's
+// sediment flux follows the anoxia of the sub-step's end
+// (materia_organica_oxigeno, oxygen.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -234,9 +249,16 @@ struct CapaTomada {
 // The root on [0, c] of an increasing g, c above 0: Newton steps from x0
 // with the slope that g gives, kept inside the bracket, a halving where one
 // would leave it (or the slope is not above 0). The root is the last x at
-// which g was taken, so that what g holds of it is the root's.
+// which g was taken, so that what g holds of it is the root's. It stops
+// where the next step, or the bracket, is within 1e-15 of x (of `escala`,
+// the constants K, where x is below them): a few units of the last place
+// of x, as near as g's rounding lets a root come. The halvings alone narrow
+// [0, c] to that within about 70 iterations (c of 100 to 1e-15 of a K of
+// 0.0001) and the Newton steps narrow it faster, so its cap of 200 is met
+// only where g's rounding keeps the bracket from closing: `asentada` is
+// then cleared, and the last x stands.
 template <class Funcion>
-double raiz_creciente(Funcion&& g, double c, double x0, double escala) {
+double raiz_creciente(Funcion&& g, double c, double x0, double escala, bool& asentada) {
   double lo = 0.0, hi = c, x = x0 > 0.0 && x0 < c ? x0 : c;
   for (int n = 1;; ++n) {
     double pendiente;
@@ -248,14 +270,19 @@ double raiz_creciente(Funcion&& g, double c, double x0, double escala) {
       lo = x;
     double y = pendiente > 0.0 ? x - gx / pendiente : lo;
     if (!(y > lo && y < hi)) y = 0.5 * (lo + hi);
-    if (std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi || n == 200) return x;
+    const bool quieta = std::fabs(y - x) <= 1.0e-15 * std::max(y, escala) || hi - lo <= 1.0e-15 * hi;
+    if (quieta || n == 200) {
+      if (!quieta) asentada = false;
+      return x;
+    }
     x = y;
   }
 }
 
 // The end oxygen x of a layer: x + F s(x) = c, on [0, c] (s increasing, F
 // above 0); 0 where c is 0 or less (the other terms alone take it all).
-double oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0) {
+// `asentado` is cleared where the root ran out of iterations.
+double oxigeno_final(const CapaTomada& capa, double h, double F, double c, double x0, bool& asentado) {
   if (std::isnan(c)) return c;  // a divergence, which the sub-step's end notes
   if (!(c > 0.0)) return 0.0;
   return raiz_creciente(
@@ -265,7 +292,7 @@ double oxigeno_final(const CapaTomada& capa, double h, double F, double c, doubl
         pendiente = 1.0 + F * ds;
         return x + F * s - c;
       },
-      c, x0, capa.escala());
+      c, x0, capa.escala(), asentado);
 }
 
 // The substances of layer c that its oxygen's sinks take, from the terms
@@ -293,6 +320,23 @@ CapaTomada capa_tomada(const Modelo& m, const CapaEmbalse& c, int j) {
   return capa;
 }
 
+// The parts of a sub-step, each taken with its sinks at the oxygen of the
+// part's end: one part would lag the sinks behind an oxygen that falls
+// within the sub-step (the sink of its lowest point held over all of it).
+// Four: sixteen brought 326 loaded two-layer prisms 2 % nearer the month
+// of 1920 sub-steps, at four times the cost; the rest is the step's error.
+constexpr int PARTES = 4;
+// The joint Newton steps of a part: they settled within 9 on those prisms,
+// whose K were 0.01 and more; below, an end rising from 0 about doubles at
+// each step, and where twelve do not do (K near 0.0001, 4 parts in 92,000)
+// the layers in turn take the part.
+constexpr int PASOS_NEWTON = 12;
+// The turns of the layers in turn: each shrinks the distance to the ends
+// by the share of a layer's sink that the other layer's end feels through
+// the exchange (one turn settled every part measured); 100 settle a share
+// of 0.8 from the far side of the box (0.8^100 is 2e-10).
+constexpr int VUELTAS = 100;
+
 // A 2 x 2 matrix [a b; c d].
 struct Matriz {
   double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
@@ -313,7 +357,7 @@ constexpr double INVERSOS[TERMINOS] = {
     1.0 / 479001600, 1.0 / 6227020800, 1.0 / 87178291200, 1.0 / 1307674368000};
 
 // e^Z, fi_1(Z) and fi_2(Z) of a 2 x 2 matrix Z, and their derivatives in
-// the direction dZ where `derivar`: fi_2 by its series at Z / 2^s, small
+// the directions dZ[0] and dZ[1]: fi_2 by its series at Z / 2^s, small
 // enough for 14 terms, then doubled s times by e^2W = (e^W)^2,
 // fi_1(2W) = (e^W + I) fi_1(W) / 2, fi_2(2W) = ((e^W + I) fi_2(W) + fi_1(W)) / 4.
 // Any eigenvalues, real, equal or complex; a Z that is not finite gives
@@ -321,35 +365,34 @@ constexpr double INVERSOS[TERMINOS] = {
 struct Funciones {
   Matriz e, f1, f2;
 };
-void funciones(const Matriz& Z, const Matriz& dZ, bool derivar, Funciones& v, Funciones& dv) {
+void funciones(const Matriz& Z, const Matriz (&dZ)[2], Funciones& v, Funciones (&dv)[2]) {
   const double norma = std::max(std::fabs(Z.a) + std::fabs(Z.b), std::fabs(Z.c) + std::fabs(Z.d));
   if (!std::isfinite(norma)) {
     const double nan = std::nan("");
-    v = dv = {{nan, nan, nan, nan}, {nan, nan, nan, nan}, {nan, nan, nan, nan}};
+    v = dv[0] = dv[1] = {{nan, nan, nan, nan}, {nan, nan, nan, nan}, {nan, nan, nan, nan}};
     return;
   }
   int s = 0;
   if (norma > 0.5) std::frexp(norma / 0.5, &s);  // norma / 2^s at most 0.5
   const double r = std::ldexp(1.0, -s);
-  const Matriz W = r * Z, dW = r * dZ;
-  Matriz P{INVERSOS[TERMINOS - 1], 0.0, 0.0, INVERSOS[TERMINOS - 1]}, dP{};
+  const Matriz W = r * Z, dW[2] = {r * dZ[0], r * dZ[1]};
+  Matriz P{INVERSOS[TERMINOS - 1], 0.0, 0.0, INVERSOS[TERMINOS - 1]}, dP[2]{};
   for (int m = TERMINOS - 2; m >= 0; --m) {
-    if (derivar) dP = dW * P + W * dP;
+    for (int i = 0; i < 2; ++i) dP[i] = dW[i] * P + W * dP[i];
     P = mas_diagonal(W * P, INVERSOS[m]);
   }
   v.f2 = P;
   v.f1 = mas_diagonal(W * v.f2, 1.0);
   v.e = mas_diagonal(W * v.f1, 1.0);
-  if (derivar) {
-    dv.f2 = dP;
-    dv.f1 = dW * v.f2 + W * dv.f2;
-    dv.e = dW * v.f1 + W * dv.f1;
+  for (int i = 0; i < 2; ++i) {
+    dv[i].f2 = dP[i];
+    dv[i].f1 = dW[i] * v.f2 + W * dv[i].f2;
+    dv[i].e = dW[i] * v.f1 + W * dv[i].f1;
   }
   for (int k = 0; k < s; ++k) {
     const Matriz e1 = mas_diagonal(v.e, 1.0);
-    if (derivar) {
-      dv = {dv.e * v.e + v.e * dv.e, 0.5 * (dv.e * v.f1 + e1 * dv.f1), 0.25 * (dv.e * v.f2 + e1 * dv.f2 + dv.f1)};
-    }
+    for (Funciones& d : dv)
+      d = {d.e * v.e + v.e * d.e, 0.5 * (d.e * v.f1 + e1 * d.f1), 0.25 * (d.e * v.f2 + e1 * d.f2 + d.f1)};
     v = {v.e * v.e, 0.5 * (e1 * v.f1), 0.25 * (e1 * v.f2 + v.f1)};
   }
 }
@@ -408,16 +451,14 @@ ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, doubl
     J[0] = C[0] + v0, J[1] = C[1] + v1;
     dJ[0][0] = p0, dJ[0][1] = p1, dJ[1][0] = q0, dJ[1][1] = q1;
   } else {
-    Funciones x, d1, d2;
-    funciones(Z, {-k[0] * h, 0.0, 0.0, 0.0}, true, x, d1);
-    funciones(Z, {0.0, 0.0, 0.0, -k[1] * h}, true, x, d2);
+    Funciones x, dx[2];
+    funciones(Z, {Matriz{-k[0] * h, 0.0, 0.0, 0.0}, Matriz{0.0, 0.0, 0.0, -k[1] * h}}, x, dx);
     J[0] = (x.f1.a * C[0] + x.f1.b * C[1]) + (x.f2.a * b[0] + x.f2.b * b[1]);
     J[1] = (x.f1.c * C[0] + x.f1.d * C[1]) + (x.f2.c * b[0] + x.f2.d * b[1]);
-    int j = 0;
-    for (const Funciones* d : {&d1, &d2}) {
-      dJ[j][0] = (d->f1.a * C[0] + d->f1.b * C[1]) + (d->f2.a * b[0] + d->f2.b * b[1]);
-      dJ[j][1] = (d->f1.c * C[0] + d->f1.d * C[1]) + (d->f2.c * b[0] + d->f2.d * b[1]);
-      ++j;
+    for (int j = 0; j < 2; ++j) {
+      const Funciones& d = dx[j];
+      dJ[j][0] = (d.f1.a * C[0] + d.f1.b * C[1]) + (d.f2.a * b[0] + d.f2.b * b[1]);
+      dJ[j][1] = (d.f1.c * C[0] + d.f1.d * C[1]) + (d.f2.c * b[0] + d.f2.d * b[1]);
     }
   }
   ParteAcoplada p;
@@ -427,8 +468,16 @@ ParteAcoplada parte_acoplada(const Tomada& t1, const Tomada& t2, double h, doubl
   for (int i = 0; i < 2; ++i) {
     p.tomado[i] = kf[i] * (h * J[i]);
     for (int j = 0; j < 2; ++j) p.pendiente[i][j] = (i == j ? k[i] * (h * J[i]) : 0.0) + kf[i] * (h * dJ[j][i]);
-    if (!(p.tomado[i] > 0.0))  // a substance the other terms take below 0
+    if (!(kf[i] > 0.0)) {
+      // At a limitation of 0 the sink takes nothing, but it keeps its slope
+      // k times the integral, as in a one-layer part: with a slope of 0 the
+      // Newton steps at an end of 0 would leap to where the sinks take
+      // nothing and fall back to 0, turn after turn.
+      p.tomado[i] = p.pendiente[i][1 - i] = 0.0;
+      if (!(p.pendiente[i][i] > 0.0)) p.pendiente[i][i] = 0.0;
+    } else if (!(p.tomado[i] > 0.0)) {  // a substance the other terms take below 0
       p.tomado[i] = p.pendiente[i][0] = p.pendiente[i][1] = 0.0;
+    }
   }
   return p;
 }
@@ -489,6 +538,10 @@ void residuo(const DosCapas& d, const double x[2], double h, const Matriz& F, co
 // Whether x solves the layers: in each, G is 0 within the tolerance, or x
 // is 0 and G not below 0 there (the other terms take it all), or x is a
 // and G not above 0 there.
+// The tolerance 1e-12 of x + K on G: the ends within about that of their
+// roots where G's slope is about 1, far below the digits of the results;
+// where the sinks are steep and G's rounding keeps it above that, the
+// Newton step's own size stops them (oxigenos_finales).
 bool resuelto(const double x[2], const double G[2], const double a[2], double escala) {
   for (int i = 0; i < 2; ++i) {
     const bool raiz = std::fabs(G[i]) <= 1.0e-12 * (x[i] + escala);
@@ -499,8 +552,9 @@ bool resuelto(const double x[2], const double G[2], const double a[2], double es
 
 // The end oxygen of layer `capa` (0 or 1), the other's held: the root on
 // [0, a] of its G (raiz_creciente, from x as it stands); 0 where G is not
-// below 0 at 0.
-void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, const double a[2], double x[2]) {
+// below 0 at 0. `asentada` is cleared where the root ran out of iterations.
+void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, const double a[2], double x[2],
+                        bool& asentada) {
   double G[2];
   Matriz dG;
   auto g = [&](double y, double& pendiente) {
@@ -515,31 +569,40 @@ void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, 
     x[capa] = 0.0;
     return;
   }
-  x[capa] = raiz_creciente(g, c, x0, d.escala());
+  x[capa] = raiz_creciente(g, c, x0, d.escala(), asentada);
 }
 
 // The two layers' end oxygen x on [0, a1] x [0, a2], from x as it stands:
 // Newton steps on G with its Jacobian, each kept inside the box, a layer
-// whose G is not below 0 at 0 held there. Where they do not settle within a
-// few steps (or a step is not a number), the layers are solved in turn, each
-// with the other's end held, until layer 1's equation holds at layer 2's new
-// end. On return x is where the sinks were last taken.
-void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double a[2], double x[2]) {
+// whose G is not below 0 at 0 held there. Where they do not settle within
+// PASOS_NEWTON steps, or a step is not a number, or the box stops a step
+// (it would leave x where it is), the layers are solved in turn, each a root
+// with the other's end held, until a turn moves neither end by more than a
+// Newton step that stands would (1e-8 of x + K). Whether it settled: false
+// where the turns ran out, or their roots their iterations; x then stands
+// where the last turn left it. On return x is where the sinks were last
+// taken.
+bool oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double a[2], double x[2]) {
   if (std::isnan(a[0]) || std::isnan(a[1])) {  // a divergence, which the sub-step's end notes
     x[0] = a[0], x[1] = a[1];
-    return;
+    return true;
   }
   const double cota[2] = {std::max(a[0], 0.0), std::max(a[1], 0.0)};
   for (int i = 0; i < 2; ++i) x[i] = std::min(std::max(x[i], 0.0), cota[i]);
   const double escala = d.escala();
+  // A move of an end this small stands: Newton's steps shrink as their
+  // squares, so x is then within about 1e-8 of x + K of the root, far
+  // below the digits of the results, and a step more would cost the parts
+  // once more.
+  auto quieto = [escala](double paso, double x) { return std::fabs(paso) <= 1.0e-8 * (x + escala); };
   double G[2];
   Matriz dG;
-  for (int n = 0; n < 12; ++n) {
+  for (int n = 0; n < PASOS_NEWTON; ++n) {
     residuo(d, x, h, F, a, G, dG);
-    if (resuelto(x, G, cota, escala)) return;
+    if (resuelto(x, G, cota, escala)) return true;
+    // Both held at 0 is solved above.
     const bool fijo0 = x[0] == 0.0 && G[0] >= 0.0, fijo1 = x[1] == 0.0 && G[1] >= 0.0;
     double paso[2] = {0.0, 0.0};
-    if (fijo0 && fijo1) break;
     if (fijo0) {
       paso[1] = -G[1] / dG.d;
     } else if (fijo1) {
@@ -550,25 +613,21 @@ void oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double
       paso[1] = -(dG.a * G[1] - dG.c * G[0]) / det;
     }
     if (!std::isfinite(paso[0]) || !std::isfinite(paso[1])) break;
-    // A step this small leaves G within about 1e-8 of the end: x stands.
-    if (std::fabs(paso[0]) <= 1.0e-8 * (x[0] + escala) && std::fabs(paso[1]) <= 1.0e-8 * (x[1] + escala)) return;
+    if (quieto(paso[0], x[0]) && quieto(paso[1], x[1])) return true;
     const double y0 = std::min(std::max(x[0] + paso[0], 0.0), cota[0]);
     const double y1 = std::min(std::max(x[1] + paso[1], 0.0), cota[1]);
     if (y0 == x[0] && y1 == x[1]) break;
     x[0] = y0, x[1] = y1;
   }
-  for (int it = 0; it < 100; ++it) {
-    oxigeno_final_capa(d, 0, h, F, a, x);
-    oxigeno_final_capa(d, 1, h, F, a, x);
-    residuo(d, x, h, F, a, G, dG);
-    if (x[0] == 0.0 ? !(G[0] < 0.0) : std::fabs(G[0]) <= 1.0e-13 * (x[0] + escala)) return;
+  for (int vuelta = 0; vuelta < VUELTAS; ++vuelta) {
+    const double x0 = x[0], x1 = x[1];
+    bool asentada = true;
+    oxigeno_final_capa(d, 0, h, F, a, x, asentada);
+    oxigeno_final_capa(d, 1, h, F, a, x, asentada);
+    if (quieto(x[0] - x0, x[0]) && quieto(x[1] - x1, x[1])) return asentada;
   }
+  return false;
 }
-
-// The parts of a sub-step, each taken with its sinks at the oxygen of the
-// part's end: one part would lag the sinks behind an oxygen that falls
-// within the sub-step (the sink of its lowest point held over all of it).
-constexpr int PARTES = 4;
 
 }  // namespace
 
@@ -595,6 +654,8 @@ SumiderosAlInicio sumideros_al_inicio(const Modelo& m, TrabajoEmbalse& w, int j)
   }
   // Held, the sinks would err by their change over the sub-step times the
   // share of the oxygen they take: beyond a quarter they are taken at the end.
+  // A quarter: below it a held sink errs in the oxygen by at most a quarter
+  // of its own change over the sub-step.
   constexpr double CARGA = 0.25;
   r.cargado = s1.tomado(x1) > CARGA * x1 || (dos && s2.tomado(x2) > CARGA * x2);
   return r;
@@ -609,14 +670,16 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   // here transport, the sediment flux, reaeration and algae (oxigeno_capa).
   const double A1 = e.AC(j, OD), B1 = e.BC(j, OD), D1 = e.DC(j, OD);
   const double n = PARTES, parte = 1.0 / n;
+  bool asentado = true;  // every part's solve settled
   if (!w.dos_capas()) {
     CapaTomada c1 = capa_tomada(m, e, j);
-    // Over one part: what a unit of sink held over the sub-step takes from
-    // the oxygen's end of the part.
+    // Over one part the end oxygen is a - F11 s, s [C] the sink held over
+    // the part, per sub-step: F11 [-], above 0, is what a unit of it takes
+    // from the end (the step of a source of 1 per sub-step from 0).
     const double F11 = paso_una_capa(A1 / n, 1.0 / n, 0.0).bruto1;
     double x1 = std::max(e.P(j, OD), 0.0), L1 = 0.0, N1 = 0.0;  // what the sinks took over the parts
     for (int k = 1; k <= PARTES; ++k) {
-      x1 = oxigeno_final(c1, parte, F11, paso_una_capa(A1 / n, D1 / n, x1).bruto1, x1);
+      x1 = oxigeno_final(c1, parte, F11, paso_una_capa(A1 / n, D1 / n, x1).bruto1, x1, asentado);
       // The substances to the part's end at that limitation.
       c1.partes(x1, parte);
       L1 += c1.pL.tomado;
@@ -628,6 +691,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
     }
     w.fin_oxigeno1 = {x1, c1.L.C, c1.N.C, L1, N1};
     w.fin_oxigeno2 = FinOxigeno{};
+    w.oxigeno_sin_converger = !asentado;
     return;
   }
   const CapaTomada c1 = capa_tomada(m, e, j), c2 = capa_tomada(m, h, j);
@@ -635,9 +699,11 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   d.L[0] = c1.L, d.L[1] = c2.L, d.N[0] = c1.N, d.N[1] = c2.N;
   d.nitrogeno = c1.nitrogeno, d.ST1 = c1.ST1;
   const double A2 = h.AC(j, OD), B2 = h.BC(j, OD), D2 = h.DC(j, OD);
-  // Over one part: the oxygen's step without decay and nitrification, and
-  // what a unit of sink held in each layer over the sub-step takes from each
-  // layer's end of the part (F).
+  // Over one part the ends are a - F s: a [C] the oxygen's step without decay
+  // and nitrification, s [C] the sinks of the layers held over the part, per
+  // sub-step, and F [-] what a unit of sink held in layer j takes from layer
+  // i's end, F(i, j) (the step of a source of 1 per sub-step in layer j from
+  // 0), above 0 on the diagonal and 0 or more off it.
   const PasoEmbalse u1 = paso_dos_capas(A1 / n, B1 / n, 1.0 / n, A2 / n, B2 / n, 0.0, 0.0, 0.0);
   const PasoEmbalse u2 = paso_dos_capas(A1 / n, B1 / n, 0.0, A2 / n, B2 / n, 1.0 / n, 0.0, 0.0);
   const Matriz F{u1.bruto1, u2.bruto1, u1.bruto2, u2.bruto2};
@@ -646,7 +712,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   for (int k = 1; k <= PARTES; ++k) {
     const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x[0], x[1]);
     const double a[2] = {p.bruto1, p.bruto2};
-    oxigenos_finales(d, parte, F, a, x);
+    if (!oxigenos_finales(d, parte, F, a, x)) asentado = false;
     // The substances to the part's end at those limitations.
     d.partes(x, parte);
     for (int i = 0; i < 2; ++i) {
@@ -661,6 +727,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   const double x1 = x[0], x2 = x[1];
   w.fin_oxigeno1 = {x1, d.L[0].C, d.N[0].C, tomados[0], tomados[2]};
   w.fin_oxigeno2 = {x2, d.L[1].C, d.N[1].C, tomados[1], tomados[3]};
+  w.oxigeno_sin_converger = !asentado;
 }
 
 void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j) {
@@ -682,10 +749,20 @@ void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j) {
   };
   capa(epilimnio(w));
   if (w.dos_capas()) capa(hipolimnio(w));
+  if (w.oxigeno_sin_converger) ++w.subpasos_oxigeno_sin_converger;
   const FinOxigeno &f1 = w.fin_oxigeno1, &f2 = w.fin_oxigeno2;
   FIJAEMBSUB(m, w, P.DBO, j, f1.DBO, f2.DBO);
   FIJAEMBSUB(m, w, P.OD, j, f1.OD, f2.OD);
   if (nitrogeno) FIJAEMBSUB(m, w, P.NH4, j, f1.NH4, f2.NH4);
+}
+
+void oxigeno_sin_converger(Modelo& m, const TrabajoEmbalse& a) {
+  if (a.subpasos_oxigeno_sin_converger == 0) return;
+  if (++m.sim.MESESOXIGENOSINCONVERGEREMB(a.K) > 1) return;
+  m.log.write({"Oxígeno de un subpaso sin converger"});
+  m.log.write({"Embalse:", m.red.NOMEMB(a.K)});
+  m.log.write({"Año, Mes:", a.Y, a.M});
+  m.log.flush();  // as the reservoir's other notes, for whoever looks at a run that does not end
 }
 
 }  // namespace tornal

@@ -58,6 +58,7 @@ void CALCULOEMBSUB(Modelo& m, TrabajoEmbalse& w, int I, int K, const Array1<doub
     // the reservoirs with a possible numerical error.
     TrabajoEmbalse& a = subpasos_finos(m, w, CE);
     if (integracion_aceptada(m, a)) {
+      oxigeno_sin_converger(m, a);
       resultados_mes(m, a);
       division_nula = a.division_nula;
     } else {

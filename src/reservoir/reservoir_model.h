@@ -100,10 +100,15 @@ struct TrabajoEmbalse {
   bool oxigeno_implicito = false;
   int subpasos_oxigeno_implicito = 0;  // the month's sub-steps so taken
   int subpasos_solo_carga = 0;         // those of them taken for the quarter rule alone (SOLOCARGA)
-  FinOxigeno fin_oxigeno1,             // what such a sub-step gives layer 1
-      fin_oxigeno2;                    // and layer 2
-  TerminosOxigeno terminos_oxigeno1,   // the oxygen's terms of the sub-step in hand, layer 1
-      terminos_oxigeno2;               // and layer 2
+  // The solve of such a sub-step ended unsettled (its layers solved in turn
+  // ran out of turns, or a root out of iterations): the value it reached
+  // stands, and the run log names the month (oxigeno_sin_converger).
+  bool oxigeno_sin_converger = false;      // the solve in hand
+  int subpasos_oxigeno_sin_converger = 0;  // the month's sub-steps whose solve that stood so ended
+  FinOxigeno fin_oxigeno1,                 // what such a sub-step gives layer 1
+      fin_oxigeno2;                        // and layer 2
+  TerminosOxigeno terminos_oxigeno1,       // the oxygen's terms of the sub-step in hand, layer 1
+      terminos_oxigeno2;                   // and layer 2
   // The sub-steps of the month that make up each given one: 1, or 2, 4, 8,
   // ... when the given sub-steps diverge and the month is integrated again
   // from its start in the work arrays `fino` (kept for the next such month
@@ -391,7 +396,10 @@ static_assert(
 // that the sub-steps cannot resolve (it diverges still, or ends beyond what the
 // water can hold) takes the mix of the water it held and the water it received,
 // as a reservoir emptied in it would; such months are counted in
-// MESESMEZCLAEMB(K) and the first of them is named in the run log. The month is
+// MESESMEZCLAEMB(K) and the first of them is named in the run log. A month that
+// stands with a sub-step whose oxygen, solved with its sinks at its end, did not
+// settle is counted in MESESOXIGENOSINCONVERGEREMB(K) and the first of them is
+// named in the run log. The month is
 // worked in the caller's work arrays w, kept from month to month, which hold
 // the month afterwards (the sub-steps as given; the finer ones in `w.fino`).
 void CALCULOEMBSUB(Modelo& m, TrabajoEmbalse& w, int I, int K, const Array1<double>& CE, int M, int Y);

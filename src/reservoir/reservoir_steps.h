@@ -89,8 +89,13 @@ inline void sumar_terminos_oxigeno(const TerminosOxigeno& t, bool decaimiento, b
 // are kept in fin_oxigeno1 and fin_oxigeno2 (implicit_oxygen.cpp).
 void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j);
 // Then adds what those sinks took to the terms and books of the three, held
-// over the sub-step, and sets their ends.
+// over the sub-step, and sets their ends; counts the sub-step in
+// subpasos_oxigeno_sin_converger where its solve ended unsettled.
 void tomar_sumideros(Modelo& m, TrabajoEmbalse& w, int j);
+// Where some sub-step of the integration a that stands ended its solve
+// unsettled, counts the month in MESESOXIGENOSINCONVERGEREMB and names the
+// reservoir's first such month in the run log.
+void oxigeno_sin_converger(Modelo& m, const TrabajoEmbalse& a);
 // The least of 1, 2, 4, ... up to `limite` by which the sub-steps of the
 // month would have to be cut for the step to bear them (those up to the
 // earliest divergence): over each, the error of the coupled layers neither

@@ -46,6 +46,8 @@ void TrabajoEmbalse::dimensionar(int nsub, int NC, int NUMCONT1OR) {
   oxigeno_implicito = false;
   subpasos_oxigeno_implicito = 0;
   subpasos_solo_carga = 0;
+  oxigeno_sin_converger = false;
+  subpasos_oxigeno_sin_converger = 0;
   subpaso_diverge = contaminante_diverge = 0;
   factor = 1;
 }

@@ -403,6 +403,8 @@ void avisos_fin_calculo(Modelo& m) {
                      m.red.NOMEMB, m.sim.NUMMESESFINOSEMB, &m.sim.MAXSUBPASOSFINOSEMB);
   meses_por_elemento(m, "Meses del embalse con la mezcla del agua embalsada y de la que entra",
                      "Embalse:", m.red.NUMEMBALSES, m.red.NOMEMB, m.sim.MESESMEZCLAEMB);
+  meses_por_elemento(m, "Meses del embalse con oxígeno de un subpaso sin converger", "Embalse:", m.red.NUMEMBALSES,
+                     m.red.NOMEMB, m.sim.MESESOXIGENOSINCONVERGEREMB);
   for (int j = 1; j <= m.red.NUMCONDUCCIONES; ++j) {
     if (m.sim.ERRORCOND(j) == 0) continue;
     m.log.write({"Las concetraciones han superado el valor máximo de 100000"});

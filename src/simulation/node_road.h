@@ -98,7 +98,9 @@ void meses_calculo(Modelo& m, TrabajoNudos& w, const OpcionesCalibracion& op);
 // The warnings of the end of the run: three lines in the run log for every
 // reservoir (ERROREMB) in numerical trouble, for every reservoir with months
 // integrated with finer sub-steps (NUMMESESFINOSEMB), for every reservoir
-// with months taken by the mix of its water (MESESMEZCLAEMB) and then for
+// with months taken by the mix of its water (MESESMEZCLAEMB), for every
+// reservoir with months whose oxygen of a sub-step did not settle
+// (MESESOXIGENOSINCONVERGEREMB), and then for
 // every reach (ERRORCOND) in numerical trouble, in increasing number; then,
 // for every reach whose heat balance was solved linearised, its name and
 // the count of such months, and for every reach with months computed as one

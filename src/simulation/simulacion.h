@@ -91,6 +91,10 @@ struct Simulacion {
   // the mix of the water it held and the water it received, listed at the
   // end of the run.
   Array1<int> MESESMEZCLAEMB{"MESESMEZCLAEMB"};  // (reservoir): months
+  // Months of each reservoir with a sub-step whose oxygen, solved with its
+  // sinks at its end, did not settle (the value it reached stands), listed
+  // at the end of the run.
+  Array1<int> MESESOXIGENOSINCONVERGEREMB{"MESESOXIGENOSINCONVERGEREMB"};  // (reservoir): months
   // The partial result files (opened and closed by the driver) and whether
   // their headings have been written.
   OutputFile archivo_cond_par;    // partial result file of reaches

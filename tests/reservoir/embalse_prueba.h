@@ -105,6 +105,7 @@ inline tornal::Modelo embalse_prueba(const OpcionesEmbalse& o = {}) {
   s.NUMMESESFINOSEMB.resize(1);
   s.MAXSUBPASOSFINOSEMB.resize(1);
   s.MESESMEZCLAEMB.resize(1);
+  s.MESESOXIGENOSINCONVERGEREMB.resize(1);
   return m;
 }
 

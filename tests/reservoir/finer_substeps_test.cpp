@@ -612,6 +612,26 @@ TEST(ReservoirFinerSubsteps, TheBoundAndTheDivergencesThatFinerSubstepsCannotMen
   }
 }
 
+// A month that stands with a sub-step whose oxygen solve did not settle: the
+// reservoir's first named in the run log, each counted; one whose solves
+// all settled, neither.
+TEST(ReservoirFinerSubsteps, AnOxygenSolveThatDidNotSettleIsNamedAndCounted) {
+  tornal::Modelo m = embalse_prueba();
+  tornal::TrabajoEmbalse w;
+  w.K = 1, w.Y = 2, w.M = 5;
+  tornal::oxigeno_sin_converger(m, w);
+  w.subpasos_oxigeno_sin_converger = 3;
+  for (int mes : {5, 6}) {
+    w.M = mes;
+    tornal::oxigeno_sin_converger(m, w);
+  }
+  EXPECT_EQ(m.sim.MESESOXIGENOSINCONVERGEREMB(1), 2);
+  const std::vector<std::string> l = {tornal::latin1("Oxígeno de un subpaso sin converger"),
+                                      "Embalse:", "Embalse de prueba",
+                                      tornal::latin1("Año, Mes:           2           5")};
+  EXPECT_EQ(lineas_log(m), l);
+}
+
 // A month of 8 finer sub-steps to every given one keeps a row per given
 // sub-step J (every N-th in the partial results): its water as given, the
 // concentrations at its end (sub-step 8 J), the terms of the balances summed
@@ -721,7 +741,9 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
 // start, it missed the flux of a month's first sub-step and of the one that
-// crosses 1 mg/l).
+// crosses 1 mg/l). No month ends a sub-step's oxygen unsettled (the closed
+// prism's first sub-step once went from (0, 0) to where the sinks take
+// nothing and back until its Newton steps ran out).
 TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
   struct Fila {
     const char* nombre;
@@ -839,6 +861,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
         a.sim.MESACTUAL = mes;
         tornal::CALCULOEMBSUB(a, w, 1, 1, entrada_mes(a, mes, 1), mes, 1);
         tomados += w.subpasos_oxigeno_implicito;
+        EXPECT_EQ(a.sim.MESESOXIGENOSINCONVERGEREMB(1), 0) << "month " << mes;
         const tornal::TrabajoEmbalse& v = w.integrado();
         for (int j = 1; j <= v.NSUB; ++j) {
           const double fondo = v.dos_capas() ? v.C2I(j, P.OD) : v.C1I(j, P.OD);

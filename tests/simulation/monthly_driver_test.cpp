@@ -160,8 +160,8 @@ TEST(Driver, MonthCounters) {
 
 // Reservoirs in trouble first, then reservoirs with months of finer
 // sub-steps (with the most sub-steps of a month), then reservoirs with months taken by the mix of their water,
-// then reaches, each with three lines, in increasing number; the run is not
-// stopped.
+// then reservoirs with months whose oxygen of a sub-step did not settle, then reaches, each with three lines, in
+// increasing number; the run is not stopped.
 TEST(Driver, EndOfRunWarnings) {
   RedPrueba p;
   p.nudos = {{1, 0}};
@@ -177,6 +177,7 @@ TEST(Driver, EndOfRunWarnings) {
   m.sim.NUMMESESFINOSEMB(1) = 3;
   m.sim.MAXSUBPASOSFINOSEMB(1) = 61440;
   m.sim.MESESMEZCLAEMB(2) = 2;
+  m.sim.MESESOXIGENOSINCONVERGEREMB(1) = 4;
   m.sim.ERRORCOND(1) = 1;
   m.sim.ERRORCOND(2) = 1;
   tornal::avisos_fin_calculo(m);
@@ -197,6 +198,10 @@ TEST(Driver, EndOfRunWarnings) {
       "Embalse:",
       "Embalse 2",
       tornal::latin1("Número de meses:           2"),
+      tornal::latin1("Meses del embalse con oxígeno de un subpaso sin converger"),
+      "Embalse:",
+      "Embalse 1",
+      tornal::latin1("Número de meses:           4"),
       tornal::latin1("Las concetraciones han superado el valor máximo de 100000"),
       tornal::latin1("Número Conducción:           1"),
       tornal::latin1("Nombre Conducción:"),
