@@ -37,8 +37,21 @@ void unknown_section_note(RunLog& log, const std::string& tag, const std::string
 }
 
 void note_file_text(RunLog& log, const std::string& path, const FreeReader& reader) {
-  if (!reader.read_from_utf8()) return;
-  log.write({"Archivo en UTF-8: se lee como Latin-1"});
+  switch (reader.text_kind()) {
+    case TextKind::Latin1:
+      return;
+    case TextKind::Utf8:
+      log.write({"Archivo en UTF-8: se lee como Latin-1"});
+      break;
+    case TextKind::Utf16:
+      log.write({"Archivo en UTF-16: se lee como Latin-1"});
+      break;
+    case TextKind::Utf16NotWellFormed:
+      access_failure(log, "Archivo en UTF-16 no válido", trimmed(path));
+    case TextKind::Utf16Unmarked:
+    case TextKind::NulBytes:
+      access_failure(log, "Archivo con bytes nulos: guárdelo como texto", trimmed(path));
+  }
   file_line(log, path);
   if (reader.first_line_outside_latin1() == 0) return;
   log.write({"Carácter fuera de Latin-1: se lee como ?"});

@@ -30,6 +30,9 @@ constexpr const char* ERROR_ACCESO = "Error en el acceso al archivo de criterios
 void comprobar_archivo_criterios(Modelo& m) {
   const std::string ruta = m.ruta("Criterios.txt");
   if (name_exists(ruta) && !file_exists(ruta)) access_failure(m.log, ERROR_ACCESO, ruta);
+  if (!name_exists(ruta)) return;
+  FreeReader rd;
+  if (rd.open(ruta) && rd.text_refused()) note_file_text(m.log, ruta, rd);
 }
 
 void preparar_criterios(const Modelo& m, TrabajoCriterios& cr) {

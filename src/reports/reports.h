@@ -15,8 +15,10 @@ void ESCRIBIRARCHXMLSUB(Modelo& m, const std::string& NOMARCHIVO);
 void ESCRIBIRTABLACALSUB(Modelo& m, const std::string& NOMARCHIGRF);
 // Whether "Criterios.txt", when present, can be opened, asked at the start
 // of the run: one that exists and cannot be opened (a folder of that name,
-// no read permission) stops the run with the file's access error. Writes
-// nothing otherwise; the file is read by CRITERIOSUB.
+// no read permission) stops the run with the file's access error, and one
+// that holds no text the reader can read (NUL bytes, UTF-16 that is not well
+// formed) with its refusal (note_file_text). Writes nothing otherwise; the
+// file is read by CRITERIOSUB.
 void comprobar_archivo_criterios(Modelo& m);
 // The compliance criteria of "Criterios.txt", when present, into "Criterios.csv".
 void CRITERIOSUB(Modelo& m);

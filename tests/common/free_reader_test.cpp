@@ -559,14 +559,15 @@ TEST(FreeReader, IntegersTakeRepeatedCopiesAtOnce) {
 }
 
 // A file whose size the system does not tell beforehand is read whole all
-// the same.
+// the same (the program's name and its line end: the arguments of
+// /proc/self/cmdline are parted by NUL bytes, which no text holds).
 TEST(FreeReader, ReadsAFileOfUnknownSize) {
-  const std::string bytes = tornal_test::TempDir::read_file("/proc/self/cmdline");
+  const std::string bytes = tornal_test::TempDir::read_file("/proc/self/comm");
   ASSERT_FALSE(bytes.empty());
   FreeReader rd;
-  ASSERT_TRUE(rd.open("/proc/self/cmdline"));
+  ASSERT_TRUE(rd.open("/proc/self/comm"));
   EXPECT_EQ(rd.line_count(), 1u);
-  EXPECT_EQ(rd.characters_left(), bytes.size() + 1);
+  EXPECT_EQ(rd.characters_left(), bytes.size());
 }
 
 // Every form of a real item gives the value that the C library reads from
