@@ -424,20 +424,16 @@ std::optional<long long> file_line_count(const std::string& path) {
     const char* const end = buffer.get() + got;
     // A file in UTF-16, or one that holds NUL bytes, is counted as the
     // reader takes its text.
-    if ((first && utf16_marked(std::string_view(buffer.get(), got))) || std::memchr(buffer.get(), '\0', got)) {
+    if ((first && utf16_marked(std::string_view(buffer.get(), got))) ||
+        std::memchr(buffer.get(), '\0', got) != nullptr) {
       FreeReader reader;
       if (!reader.open(path) || reader.text_refused()) return std::nullopt;
       return static_cast<long long>(reader.line_count());
     }
     first = false;
     if (got > 0 && last == '\r' && buffer[0] != '\n') ++lines;
-    for (const char* p = buffer.get(); p < end; ++p) {
-      if (*p == '\n') {
-        ++lines;
-      } else if (*p == '\r' && p + 1 < end && p[1] != '\n') {
-        ++lines;
-      }
-    }
+    for (const char* p = buffer.get(); p < end; ++p)
+      if (*p == '\n' || (*p == '\r' && p + 1 < end && p[1] != '\n')) ++lines;
     if (got > 0) last = buffer[got - 1];
     if (!in) break;
   }

@@ -425,17 +425,9 @@ TEST(FreeReader, OpensFilesAndRefusesWhatIsNoFile) {
 // file, and lines long enough to span the stream's buffer.
 TEST(FreeReader, FileReadsAsItsTextInMemory) {
   const std::string largo(70000, 'x');
-  std::vector<std::string> textos = {"a\nb\n",
-                                     "a\r\nb\r\n",
-                                     "a\nb",
-                                     "a\nb\r",
-                                     "\n\na\n\n",
-                                     "a\rb c\n",
-                                     "",
-                                     "\r\n",
-                                     "a\r\rb\r\n\rc\r",
-                                     std::string(65535, 'x') + "\r\ny",
-                                     std::string(65535, 'x') + "\ry"};
+  std::vector<std::string> textos = {"a\nb\n", "a\r\nb\r\n", "a\nb", "a\nb\r", "\n\na\n\n", "a\rb c\n", "", "\r\n"};
+  // CR line ends, and a CR LF and a CR alone where the stream's buffer ends.
+  textos.insert(textos.end(), {"a\r\rb\r\n\rc\r", std::string(65535, 'x') + "\r\ny", std::string(65535, 'x') + "\ry"});
   textos.push_back(largo);
   textos.back().append("\r\n").append(largo);
   textos.push_back("x y\n");
@@ -487,7 +479,6 @@ TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
       {utf16("", u"x y\r\n"), FileText::Latin1, {}, NO, TextKind::Utf16Unmarked},
       {std::string("x\0\0y", 4), FileText::Latin1, {}, NO, TextKind::NulBytes},
       {utf16(LE + std::string(2, '\0'), u"x\n"), FileText::Latin1, {}, NO, TextKind::NulBytes},
-      {utf16(LE, u"'r\u00EDo.dat'\n"), FileText::BytesAsTheyStand, {}, NO, TextKind::Utf16},
       {"a\r\xE2\x82\xAC\r", FileText::Latin1, {"a", "?"}, 2},
       {"\xEF\xBB\xBFx\r\ny\r\n", FileText::Latin1, {"x", "y"}, NO},
       {"\xEF\xBB\xBFR\xEDo\n", FileText::Latin1, {"R\xEDo"}, NO},

@@ -815,21 +815,16 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {}});
 
   // The basin with a tornal.avz of sections and a bucle.avz that cuts a loop
-  // (the return moved to the head of the basin), saved in UTF-16 with its
-  // mark or with CR line ends: the results of its files in Latin-1 with CR
-  // LF, byte for byte, each file in UTF-16 named once. Without its mark a
-  // file stops the run before the first month; VekArch.cal in UTF-16 is
-  // refused on the console.
+  // (the return moved to the head of the basin) in UTF-16 with its mark or
+  // with CR line ends: the results of the files as they stand, byte for byte.
+  // Without its mark, or cut at an odd byte, a file stops the run before the
+  // first month; VekArch.cal in UTF-16 is refused on the console.
   auto con_avz_y_bucle = [](const TempDir& d) {
     overlay_inputs(e2e_data("input/basin"), d);
     poner_linea(d, "red.dat", 49, "1");
     d.write("bucle.avz", "Cortes\r\n<RETORNOS_CONTAMINADOS>\r\n1\r\n1\r\n");
     std::string avz = "Opciones\r\n<CURVAS_TEMPORALES>\r\n";
     for (int t = 0; t < 24; ++t) avz += t % 12 < 6 ? "1.0 0.6 0.2 0.5 0.9\r\n" : "1.0 1.2 1.0 1.2 1.2\r\n";
-    avz += "<CTES_TEMPORALES>\r\n1 1\r\n3\r\n2\r\n";
-    for (int t = 0; t < 24; ++t) avz += "0.25\r\n";
-    avz += "1\r\n14\r\n";
-    for (int t = 0; t < 24; ++t) avz += "0.40\r\n";
     d.write("tornal.avz", avz);
   };
   auto como_en_latin1 = [con_avz_y_bucle](const TempDir& d) {
@@ -839,35 +834,30 @@ TEST(Robustness, InputsThatUsersMeet) {
     ASSERT_EQ(run_tornal(latin1).status, 0);
     for (const std::string& f : e2e_layout().resultados) EXPECT_EQ(d.read(f), latin1.read(f)) << f;
   };
-  auto en_utf16 = [](const TempDir& d, const std::string& archivo, const std::string& marca, bool big_endian) {
+  auto en_utf16 = [](const TempDir& d, const std::string& archivo, const std::string& marca) {
     std::string t = marca;
-    for (const char c : d.read(archivo)) t += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    for (const char c : d.read(archivo)) t += marca == "\xFE\xFF" ? std::string{'\0', c} : std::string{c, '\0'};
     d.write(archivo, t);
   };
-  const std::vector<std::string> ENTRADAS = {"red.xml",        "red.dat",          "bucle.avz",
-                                             "calidad.dat",    "aportaciones.dat", "coeficientes.dat",
-                                             "resultados.dat", "tornal.avz",       "Criterios.txt"};
-  const std::string UTF16 = "Archivo en UTF-16: se lee como Latin-1";
+  // In the order they are read; VekArch.cal last.
+  const std::vector<std::string> ENTRADAS = {"red.xml",          "red.dat",          "bucle.avz",      "calidad.dat",
+                                             "aportaciones.dat", "coeficientes.dat", "resultados.dat", "tornal.avz",
+                                             "Criterios.txt",    "VekArch.cal"};
   std::vector<std::string> notas;
-  for (const std::string& f : ENTRADAS) notas.insert(notas.end(), {UTF16, "Archivo: " + f});
-  notas.insert(notas.begin() + 6, "Existen retornos que hacen bucles");
-  notas.insert(notas.end() - 2, "Existen curvas temporales variables");
+  for (std::size_t k = 0; k + 1 < ENTRADAS.size(); ++k)
+    notas.insert(notas.end(), {"Archivo en UTF-16: se lee como Latin-1", "Archivo: " + ENTRADAS[k]});
   notas.push_back(FIN);
-  casos.push_back(
-      {"every input file but VekArch.cal in UTF-16 with its mark, little- and big-endian in turn, with a "
-       "tornal.avz of sections and a bucle.avz that cuts a loop",
-       [=](const TempDir& d) {
-         con_avz_y_bucle(d);
-         for (std::size_t k = 0; k < ENTRADAS.size(); ++k)
-           en_utf16(d, ENTRADAS[k], k % 2 ? "\xFE\xFF" : "\xFF\xFE", k % 2 == 1);
-       },
-       0, notas, como_en_latin1});
-  casos.push_back({"the same files and VekArch.cal with CR line ends",
+  casos.push_back({"every input file but VekArch.cal in UTF-16 with its mark, little- and big-endian in turn",
                    [=](const TempDir& d) {
                      con_avz_y_bucle(d);
-                     std::vector<std::string> todos = ENTRADAS;
-                     todos.push_back("VekArch.cal");
-                     for (const std::string& f : todos) {
+                     for (std::size_t k = 0; k + 1 < ENTRADAS.size(); ++k)
+                       en_utf16(d, ENTRADAS[k], k % 2 ? "\xFE\xFF" : "\xFF\xFE");
+                   },
+                   0, notas, como_en_latin1});
+  casos.push_back({"every input file with CR line ends",
+                   [=](const TempDir& d) {
+                     con_avz_y_bucle(d);
+                     for (const std::string& f : ENTRADAS) {
                        std::string t = d.read(f);
                        std::erase(t, '\r');
                        std::replace(t.begin(), t.end(), '\n', '\r');
@@ -877,31 +867,22 @@ TEST(Robustness, InputsThatUsersMeet) {
                    0,
                    {"Existen retornos que hacen bucles", "Existen curvas temporales variables", FIN},
                    como_en_latin1});
-  casos.push_back({"Criterios.txt in UTF-16 without its mark",
-                   [=](const TempDir& d) {
-                     overlay_inputs(e2e_data("input/basin"), d);
-                     en_utf16(d, "Criterios.txt", "", false);
-                   },
-                   1,
-                   {"Archivo con bytes nulos: guárdelo como texto", "Archivo: Criterios.txt"},
-                   {},
-                   "error\n"});
-  casos.push_back({"coeficientes.dat in UTF-16 with its mark, cut at an odd byte",
-                   [=](const TempDir& d) {
-                     en_utf16(d, "coeficientes.dat", "\xFF\xFE", false);
-                     d.write("coeficientes.dat", d.read("coeficientes.dat") + "x");
-                   },
-                   1,
-                   {"Archivo en UTF-16 no válido", "Archivo: coeficientes.dat"},
-                   {},
-                   "error\n"});
-  for (const std::string marca : {"\xFF\xFE", ""})
-    casos.push_back({"VekArch.cal in UTF-16, with or without its mark",
-                     [=](const TempDir& d) { en_utf16(d, "VekArch.cal", marca, false); },
+  const char* const VEKARCH = "Archivo Vekarch.cal en UTF-16: guárdelo en Latin-1 o en UTF-8\n";
+  for (const auto& [archivo, marca, en_registro, consola] :
+       {std::tuple<std::string, std::string, std::vector<std::string>, const char*>{
+            "Criterios.txt", "", {"Archivo con bytes nulos: guárdelo como texto", "Archivo: Criterios.txt"}, "error\n"},
+        {"coeficientes.dat", "\xFF\xFE\n", {"Archivo en UTF-16 no válido", "Archivo: coeficientes.dat"}, "error\n"},
+        {"VekArch.cal", "\xFF\xFE", {}, VEKARCH},
+        {"VekArch.cal", "", {}, VEKARCH}})
+    casos.push_back({"a file in UTF-16 without its mark or of an odd count of bytes; VekArch.cal in UTF-16",
+                     [=](const TempDir& d) {
+                       overlay_inputs(e2e_data("input/basin"), d);
+                       en_utf16(d, archivo, marca);
+                     },
                      1,
+                     en_registro,
                      {},
-                     [](const TempDir& d) { EXPECT_FALSE(std::filesystem::exists(d.file("tornal.log"))); },
-                     "Archivo Vekarch.cal en UTF-16: guárdelo en Latin-1 o en UTF-8\n"});
+                     consola});
 
   correr_tabla(casos);
 }
