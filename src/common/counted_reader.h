@@ -28,16 +28,20 @@ class CountedReader {
   // Opens the file at `path` (trailing blanks are no part of it); the
   // caller reports a failure, each file with its own message. The first
   // comma between two digits that a record takes as a separator is noted in
-  // the run log with the file and its line.
+  // the run log with the file and its line; a record that such a comma
+  // shifts (numbers left unread on its last line) stops the run there.
   bool open(const std::string& path) {
     std::string file = trimmed(path);
     reader_.on_decimal_comma(
         [&log = log_, file](std::size_t line) { decimal_comma_note(log, file, static_cast<long long>(line) + 1); });
+    reader_.on_shifting_comma(
+        [&log = log_, file](std::size_t line) { decimal_comma_failure(log, file, static_cast<long long>(line) + 1); });
     return reader_.open(file);
   }
 
   // Opens the file at `path`; a failure writes `access_message` and the
-  // path, and stops. A file in UTF-8 is named in the run log (note_file_text).
+  // path, and stops. A file in UTF-8 or UTF-16 is named in the run log, and
+  // one that holds no text stops the run (note_file_text).
   void open(const std::string& path, const char* access_message) {
     if (!open(path)) access_failure(log_, access_message, trimmed(path));
     note_file_text(log_, path, reader_);
@@ -62,9 +66,7 @@ class CountedReader {
   template <typename F>
   bool record_or_end(F&& items) {
     ++counter_;
-    Statement st = reader_.statement();
-    items(st);
-    ReadStatus status = st.finish();
+    ReadStatus status = read(items);
     if (status == ReadStatus::Error) failure();
     return status == ReadStatus::Ok;
   }
@@ -72,9 +74,7 @@ class CountedReader {
   // One record that the counter does not count.
   template <typename F>
   void uncounted(F&& items) {
-    Statement st = reader_.statement();
-    items(st);
-    if (st.finish() != ReadStatus::Ok) failure();
+    if (read(items) != ReadStatus::Ok) failure();
   }
 
   // Counts one record without reading one (a record counted once read).
@@ -94,7 +94,9 @@ class CountedReader {
   // one record; empty at the end of the file.
   std::optional<std::string> first_word(std::size_t length) {
     ++counter_;
-    return reader_.first_word(length);
+    std::optional<std::string> word = reader_.first_word(length);
+    if (word) line_ = reader_.next_line() - 1;
+    return word;
   }
 
   // A record of one text value held at `length` characters.
@@ -158,7 +160,13 @@ class CountedReader {
     if (values < 0 || !reader_.can_hold(values)) failure();
   }
 
-  [[noreturn]] void failure() const { read_failure(log_, read_message_, counter_label_, counter_); }
+  [[noreturn]] void failure() const {
+    // The line of the record: that of the item under the cursor of the
+    // statement being read, or of the last record read.
+    const std::size_t line = reading_ != nullptr ? reading_->line() : line_;
+    const long long semicolon = reader_.semicolon_between_values(line) ? static_cast<long long>(line) + 1 : 0;
+    read_failure(log_, read_message_, counter_label_, counter_, semicolon);
+  }
   // The read error of record `counter` (a record the file cannot hold).
   [[noreturn]] void failure_at(long counter) const { read_failure(log_, read_message_, counter_label_, counter); }
 
@@ -167,6 +175,23 @@ class CountedReader {
   const FreeReader& reader() const { return reader_; }
 
  private:
+  // One statement: `items` takes its values, then it is finished on purpose.
+  // The statement is known to failure() while `items` reads it.
+  template <typename F>
+  ReadStatus read(F&& items) {
+    Statement st = reader_.statement();
+    reading_ = &st;
+    try {
+      items(st);
+    } catch (...) {
+      reading_ = nullptr;
+      throw;
+    }
+    reading_ = nullptr;
+    line_ = st.line();
+    return st.finish();
+  }
+
   static void item(Statement& st, double& v) { st.real(v); }
   static void item(Statement& st, int& v) { st.integer(v); }
 
@@ -175,6 +200,8 @@ class CountedReader {
   const char* counter_label_;
   FreeReader reader_;
   long counter_ = 0;
+  const Statement* reading_ = nullptr;  // the statement being read, if any
+  std::size_t line_ = 0;                // the last line of the last record read
 };
 
 }  // namespace tornal

@@ -2,23 +2,63 @@
 // (see failures.h).
 #include "common/failures.h"
 
+#include <algorithm>
+
 #include "common/latin1.h"
 #include "common/stop.h"
 
 namespace tornal {
 
-void access_failure(RunLog& log, const char* message, const std::string& path) {
+namespace {
+
+// A file that opens but holds no text: the message and the file, and the
+// stop. No hint of the path's encoding: the path named the file.
+[[noreturn]] void text_failure(RunLog& log, const char* message, const std::string& path) {
   log.begin_stop();
   log.write({message});
   file_line(log, path);
   stop("error");
 }
 
-void read_failure(RunLog& log, const char* message, const char* label, long counter) {
+}  // namespace
+
+void access_failure(RunLog& log, const char* message, const std::string& path) {
+  log.begin_stop();
+  log.write({message});
+  file_line(log, path);
+  encoding_hint(log, path);
+  stop("error");
+}
+
+void encoding_hint(RunLog& log, const std::string& path) {
+  const std::string tried = trimmed(path);
+  if (std::none_of(tried.begin(), tried.end(), [](char c) { return static_cast<unsigned char>(c) > 127; })) return;
+  // A path in UTF-8 with a character that Latin-1 lacks has no Latin-1 spelling.
+  const bool from_utf8 = is_utf8(tried);
+  const std::string other = from_utf8 ? latin1(tried) : utf8(tried);
+  if (from_utf8 && utf8(other) != tried) return;
+  if (!name_exists(other)) return;
+  const std::string encoding = from_utf8 ? "Latin-1" : "UTF-8";
+  const std::string hint = "Existe un archivo con este nombre escrito en " + encoding + ":";
+  const std::string advice = "guarde VekArch.cal en " + encoding;
+  // One line where both fit in the 79 characters of a line, else two.
+  if (hint.size() + 1 + advice.size() <= 79) {
+    log.write({hint + " " + advice});
+  } else {
+    log.write({hint});
+    log.write({advice});
+  }
+}
+
+void read_failure(RunLog& log, const char* message, const char* label, long counter, long long semicolon_line) {
   log.begin_stop();
   log.write({message});
   log.write({label});
   log.write({counter});
+  if (semicolon_line > 0) {
+    log.write({"Punto y coma entre dos valores: no separa valores en estos archivos"});
+    log.write({"Línea:", semicolon_line});
+  }
   stop("error");
 }
 
@@ -28,6 +68,14 @@ void decimal_comma_note(RunLog& log, const std::string& path, long long line) {
   log.write({"Coma entre dos cifras: se leen como dos valores"});
   file_line(log, path);
   log.write({"Línea:", line});
+}
+
+void decimal_comma_failure(RunLog& log, const std::string& path, long long line) {
+  log.begin_stop();
+  log.write({DECIMAL_COMMA_REFUSED});
+  file_line(log, path);
+  log.write({"Línea:", line});
+  stop("error");
 }
 
 void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line) {
@@ -47,10 +95,10 @@ void note_file_text(RunLog& log, const std::string& path, const FreeReader& read
       log.write({"Archivo en UTF-16: se lee como Latin-1"});
       break;
     case TextKind::Utf16NotWellFormed:
-      access_failure(log, "Archivo en UTF-16 no válido", trimmed(path));
+      text_failure(log, "Archivo en UTF-16 no válido", path);
     case TextKind::Utf16Unmarked:
     case TextKind::NulBytes:
-      access_failure(log, "Archivo con bytes nulos: guárdelo como texto", trimmed(path));
+      text_failure(log, "Archivo con bytes nulos: guárdelo como texto", path);
   }
   file_line(log, path);
   if (reader.first_line_outside_latin1() == 0) return;

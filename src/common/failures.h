@@ -1,6 +1,6 @@
 // The two failures every reader of the system reports the same way: a file
 // that cannot be opened (the message, then "Archivo:" and the path as it was
-// tried) and a read error (the message, the counter's label and the counter,
+// tried, and the hint of encoding_hint) and a read error (the message, the counter's label and the counter,
 // each on its own line); both stop the run with "error". Then the notes that
 // readers write alike about a file that reads but may not say what its user
 // meant.
@@ -14,7 +14,18 @@
 namespace tornal {
 
 [[noreturn]] void access_failure(RunLog& log, const char* message, const std::string& path);
-[[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter);
+// A read error whose record stands on a line that holds a semicolon between
+// two values (FreeReader::semicolon_between_values) says so after its lines:
+// the hint and that line (`semicolon_line`, counted from 1; 0 for none).
+[[noreturn]] void read_failure(RunLog& log, const char* message, const char* label, long counter,
+                               long long semicolon_line = 0);
+
+// The hint of a path that cannot be opened: where it holds bytes above 127
+// and the same path in the other encoding (Latin-1 for UTF-8, or UTF-8 for
+// Latin-1) names a file that exists, a line names that encoding. The paths
+// come from "VekArch.cal", which is read as its bytes stand: the hint says
+// to save it in the encoding of the file system's names. Nothing otherwise.
+void encoding_hint(RunLog& log, const std::string& path);
 
 // The line that names a file in the run log: "Archivo: " and the path
 // without its trailing blanks, as the run opens it.
@@ -24,6 +35,15 @@ void file_line(RunLog& log, const std::string& path);
 // `path` took as a separator ("0,25" read as 0 and 25): three lines, the
 // note, the file and its line (counted from 1); the run goes on.
 void decimal_comma_note(RunLog& log, const std::string& path, long long line);
+
+// The message that refuses a file in which a record took a comma between two
+// digits as a separator and left numbers unread on its last line: the comma
+// has shifted the record's values.
+inline constexpr const char* DECIMAL_COMMA_REFUSED = "Coma decimal en un registro: use el punto decimal";
+
+// Refuses the file at `path` for such a comma at `line` (counted from 1):
+// the message, the file and the line, then the stop.
+[[noreturn]] void decimal_comma_failure(RunLog& log, const std::string& path, long long line);
 
 // The note of a tag line (its first word starting with "<") that names no
 // section the file knows: the tag, the file and its line (counted from 1);
@@ -35,8 +55,8 @@ void unknown_section_note(RunLog& log, const std::string& tag, const std::string
 // stands for, is named once, as is its first line with a character outside
 // Latin-1 (read as '?'); none for a file in Latin-1 or ASCII, with or without
 // a byte-order mark. A file that holds no text the reader can read stops the
-// run, named as an access failure is: UTF-16 that is not well formed, and NUL
-// bytes (UTF-16 without its mark among them).
+// run with its message and the file, as an access failure does: UTF-16 that
+// is not well formed, and NUL bytes (UTF-16 without its mark among them).
 void note_file_text(RunLog& log, const std::string& path, const FreeReader& reader);
 
 }  // namespace tornal

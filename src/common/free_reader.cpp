@@ -159,6 +159,15 @@ bool scan_real(std::string_view s, RealItem& r) {
   return true;
 }
 
+// Whether a word is a number: a real item (an integer among them), or a
+// repeat count of one (`3*0.5`).
+bool is_number(std::string_view word) {
+  RealItem r;
+  const std::size_t star = word.find('*');
+  if (star == std::string_view::npos) return scan_real(word, r);
+  return star > 0 && repeat_count(word, star) > 0 && scan_real(word.substr(star + 1), r);
+}
+
 // The item in the spelling of std::from_chars (no leading plus, an exponent
 // after an e): the item itself when it is so spelled, else `norm` made so.
 std::string_view spelled_real(std::string_view s, const RealItem& r, std::string& norm) {
@@ -396,6 +405,30 @@ bool FreeReader::can_hold(long long values) const {
   return values <= REPEATED_VALUES_HELD || static_cast<unsigned long long>(values) <= characters_left();
 }
 
+bool FreeReader::semicolon_between_values(std::size_t k) const {
+  if (k >= lines_.size()) return false;
+  const std::string_view text = line(k);
+  const auto separator = [](char c) { return ends_word(c) || c == ';'; };
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '/') {
+      return false;
+    } else if (c == ';') {
+      std::size_t before = i;
+      while (before > 0 && is_blank(text[before - 1])) --before;
+      std::size_t after = i + 1;
+      while (after < text.size() && is_blank(text[after])) ++after;
+      if (before > 0 && !separator(text[before - 1]) && after < text.size() && !separator(text[after])) return true;
+    }
+  }
+  return false;
+}
+
 bool file_exists(const std::string& path) {
   if (is_folder(path)) return false;
   std::ifstream in(path, std::ios::binary);
@@ -443,10 +476,18 @@ std::optional<long long> file_line_count(const std::string& path) {
 
 Statement::Statement(FreeReader& reader) : reader_(reader), line_(reader.next_line_) {}
 
-Statement::~Statement() { finish(); }
+Statement::~Statement() { end(); }
 
 ReadStatus Statement::finish() {
   if (finished_) return status_;
+  const bool shifts = comma_line_ != std::string_view::npos && status_ == ReadStatus::Ok && number_left_on_line();
+  end();
+  if (comma_line_ != std::string_view::npos) reader_.decimal_comma(comma_line_, shifts);
+  return status_;
+}
+
+void Statement::end() {
+  if (finished_) return;
   finished_ = true;
   const std::size_t count = reader_.lines_.size();
   if (!touched_) {
@@ -457,10 +498,19 @@ ReadStatus Statement::finish() {
     } else {
       reader_.next_line_ = line_ + 1;
     }
-    return status_;
+    return;
   }
   reader_.next_line_ = line_ >= count ? count : line_ + 1;
-  return status_;
+}
+
+void FreeReader::decimal_comma(std::size_t k, bool shifts) {
+  if (shifts && shifting_comma_) {
+    shifting_comma_(k);
+    return;
+  }
+  if (decimal_comma_met_) return;
+  decimal_comma_met_ = true;
+  if (decimal_comma_note_) decimal_comma_note_(k);
 }
 
 // A quoted text from the quote under the cursor to its closing quote; a
@@ -585,9 +635,7 @@ bool Statement::scan(Token& token) {
 void Statement::number_taken() {
   if (!comma_between_digits_) return;
   comma_between_digits_ = false;
-  if (reader_.decimal_comma_met_) return;
-  reader_.decimal_comma_met_ = true;
-  if (reader_.decimal_comma_note_) reader_.decimal_comma_note_(line_);
+  if (comma_line_ == std::string_view::npos) comma_line_ = line_;
 }
 
 bool Statement::value_left_on_line() const {
@@ -597,6 +645,30 @@ bool Statement::value_left_on_line() const {
   for (const char c : reader_.line(line_).substr(col_)) {
     if (c == '/') return false;
     if (!is_blank(c) && c != ',') return true;
+  }
+  return false;
+}
+
+bool Statement::number_left_on_line() const {
+  if (!more()) return false;
+  if (repeat_left_ > 0 && !repeat_token_.null && !repeat_token_.quoted && is_number(repeat_token_.text)) return true;
+  if (line_ >= reader_.lines_.size()) return false;
+  const std::string_view line = reader_.line(line_);
+  std::size_t i = col_;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '/') return false;
+    if (is_blank(c) || c == ',') {
+      ++i;
+    } else if (c == '\'' || c == '"') {
+      const std::size_t close = line.find(c, i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close + 1;
+    } else {
+      const std::size_t start = i;
+      while (i < line.size() && !ends_word(line[i])) ++i;
+      if (is_number(line.substr(start, i - start))) return true;
+    }
   }
   return false;
 }

@@ -10,9 +10,10 @@
 // comma, slash or end of line) or a quoted text read whole, which may go on
 // over further lines. An integer takes no decimal point or exponent; a real
 // may carry an E or D exponent. Once a statement has its items, the rest of
-// its last line is ignored; a statement with no items (a heading) passes over
-// exactly one line. Each statement reports read, error or end of file. LF,
-// CR LF and CR alone are all read as line ends.
+// its last line is ignored (a comma between two digits that leaves numbers
+// there is told: on_shifting_comma); a statement with no items (a heading)
+// passes over exactly one line. Each statement reports read, error or end of
+// file. LF, CR LF and CR alone are all read as line ends.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,16 @@ class Statement {
   // under the cursor (or copies of a repeat count): an item other than a
   // null one before any slash.
   bool value_left_on_line() const;
-  // Ends the statement; returns its outcome. May be called more than once.
+  // Whether the statement, still open, leaves unread a number on the line
+  // under the cursor: a numeric value or a repeat count of one (`3*0.5`,
+  // or copies still pending of one), before any slash; a word, a quoted
+  // text or a null item is none.
+  bool number_left_on_line() const;
+  // Ends the statement on purpose; returns its outcome. May be called more
+  // than once. A comma between two digits that the statement took as a
+  // separator is told to the reader here (FreeReader::on_decimal_comma,
+  // on_shifting_comma), which may stop the run; the destructor of a
+  // statement that was not finished tells nothing.
   ReadStatus finish();
 
  private:
@@ -84,9 +94,11 @@ class Statement {
   bool scan(Token& token);
   bool read_quoted(Token& token);
   bool after_value(bool quoted);
-  // A number has been taken: tells the reader when its separator was a
-  // comma between two digits.
+  // A number has been taken: keeps the line of the statement's first
+  // separator that was a comma between two digits.
   void number_taken();
+  // Moves the reader's cursor past the statement's last line.
+  void end();
 
   FreeReader& reader_;
   std::size_t line_;
@@ -96,6 +108,9 @@ class Statement {
   bool comma_pending_ = false;         // the last value's separator has had no comma yet
   bool comma_between_digits_ = false;  // the last value's separator: "0,25"
   bool finished_ = false;
+  // The line of the first comma between two digits taken as a separator
+  // after a number, npos for none.
+  std::size_t comma_line_ = std::string_view::npos;
   long repeat_left_ = 0;
   Token repeat_token_;
   std::string quoted_;  // the text of the last quoted item
@@ -186,8 +201,21 @@ class FreeReader {
   // comma that a statement takes as the separator after a number where the
   // comma stands between two digits, with no blank beside it and no point in
   // the number on either side ("0,25", "11,0000", "1,2,3"): most likely a
-  // decimal comma, read as two values as ever.
+  // decimal comma, read as two values as ever. Told where the statement is
+  // finished on purpose, of the statement's first such comma.
   void on_decimal_comma(std::function<void(std::size_t)> note) { decimal_comma_note_ = std::move(note); }
+  // Called, in place of that note, when a statement that took such a comma
+  // as a separator leaves numbers unread on its last line: the comma has
+  // shifted the record's values, and the caller refuses the file at the
+  // comma's line (counted from 0). Called where the statement is finished
+  // on purpose; it may stop the run. Without it, the note is told.
+  void on_shifting_comma(std::function<void(std::size_t)> refuse) { shifting_comma_ = std::move(refuse); }
+
+  // Whether line `k` (counted from 0) holds a semicolon between two values:
+  // something other than a blank or a separator on either side of it, on the
+  // line, outside quotes and before a slash. The free format has no such
+  // separator, so a read error on that line may well come from it.
+  bool semicolon_between_values(std::size_t k) const;
 
  private:
   friend class Statement;
@@ -200,6 +228,9 @@ class FreeReader {
   // reads a text in UTF-8 or UTF-16 as Latin-1; a text that cannot be read
   // (NUL bytes, UTF-16 that is not well formed) is dropped.
   void take_text(FileText text);
+  // A statement that took a comma between two digits at line `k` as a
+  // separator ends, leaving numbers unread on its last line or not.
+  void decimal_comma(std::size_t k, bool shifts);
   // Splits text_ into its lines.
   void index_lines();
   std::string_view line(std::size_t k) const { return {text_.get() + lines_[k].begin, lines_[k].length}; }
@@ -222,6 +253,7 @@ class FreeReader {
   TextKind kind_ = TextKind::Latin1;
   std::size_t line_outside_latin1_ = 0;
   std::function<void(std::size_t)> decimal_comma_note_;
+  std::function<void(std::size_t)> shifting_comma_;
   bool decimal_comma_met_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "modelo/configuracion.h"
 #include "network/red.h"
 #include "quality_input/calidad.h"
+#include "reports/trabajo_criterios.h"
 #include "simulation/simulacion.h"
 
 namespace tornal {
@@ -20,6 +21,9 @@ struct Modelo {
   Red red;
   Calidad cal;
   Simulacion sim;
+  // The compliance criteria of "Criterios.txt", read before the first month,
+  // and their verdicts, judged after the last.
+  TrabajoCriterios criterios;
 
   RunLog log;
   std::ostream* consola = &std::cout;

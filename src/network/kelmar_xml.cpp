@@ -118,6 +118,8 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML) {
   const std::string ruta = trimmed(PATHARCHIVOKELMARXML);
   rd.on_decimal_comma(
       [&m, ruta](std::size_t linea) { decimal_comma_note(m.log, ruta, static_cast<long long>(linea) + 1); });
+  rd.on_shifting_comma(
+      [&m, ruta](std::size_t linea) { decimal_comma_failure(m.log, ruta, static_cast<long long>(linea) + 1); });
   if (!rd.open(ruta)) access_failure(m.log, ERROR_ACCESO_XML, ruta);
   note_file_text(m.log, ruta, rd);
 

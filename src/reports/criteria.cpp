@@ -1,5 +1,5 @@
-// The compliance criteria procedure: reads "Criterios.txt", judges the
-// reaches' outlet concentrations against it and writes the report
+// The compliance criteria procedure: judges the reaches' outlet
+// concentrations against the criteria of "Criterios.txt" and writes the report
 // "Criterios.csv" (a general table per constituent, then the failures of
 // every drought period).
 #include "reports/criteria.h"
@@ -71,9 +71,9 @@ void escribir_informe_criterios(Modelo& m, const TrabajoCriterios& cr) {
 }
 
 void CRITERIOSUB(Modelo& m) {
-  TrabajoCriterios cr;
-  preparar_criterios(m, cr);
-  if (!leer_archivo_criterios(m, cr)) return;
+  TrabajoCriterios& cr = m.criterios;
+  if (!cr.buscado) leer_criterios(m);
+  if (!cr.leido) return;
   evaluar_criterios(m, cr);
   escribir_informe_criterios(m, cr);
 }

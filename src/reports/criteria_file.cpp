@@ -1,8 +1,8 @@
 // The compliance criteria file "Criterios.txt": per constituent the windows
 // in months between failures and the number of failures permitted in a
 // drought period, per constituent the two thresholds, then the drought
-// periods in running months. Also the sizing of the criteria arrays and the
-// reach label list.
+// periods in running months, read before the first month into the model's
+// criteria arrays. Also the sizing of those arrays and the reach label list.
 #include <algorithm>
 #include <vector>
 
@@ -30,9 +30,6 @@ constexpr const char* ERROR_ACCESO = "Error en el acceso al archivo de criterios
 void comprobar_archivo_criterios(Modelo& m) {
   const std::string ruta = m.ruta("Criterios.txt");
   if (name_exists(ruta) && !file_exists(ruta)) access_failure(m.log, ERROR_ACCESO, ruta);
-  if (!name_exists(ruta)) return;
-  FreeReader rd;
-  if (rd.open(ruta) && rd.text_refused()) note_file_text(m.log, ruta, rd);
 }
 
 void preparar_criterios(const Modelo& m, TrabajoCriterios& cr) {
@@ -70,6 +67,13 @@ void preparar_criterios(const Modelo& m, TrabajoCriterios& cr) {
   int c = 0;
   for (int t = 0; t < 5; ++t)
     for (int i = 1; i <= counts[t]; ++i) cr.NOMBREAUXCONDUCC(++c) = padded((*names[t])(i), LONGNOMBREAUX);
+}
+
+void leer_criterios(Modelo& m) {
+  TrabajoCriterios& cr = m.criterios;
+  preparar_criterios(m, cr);
+  cr.leido = leer_archivo_criterios(m, cr);
+  cr.buscado = true;
 }
 
 bool leer_archivo_criterios(Modelo& m, TrabajoCriterios& cr) {

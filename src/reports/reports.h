@@ -15,12 +15,16 @@ void ESCRIBIRARCHXMLSUB(Modelo& m, const std::string& NOMARCHIVO);
 void ESCRIBIRTABLACALSUB(Modelo& m, const std::string& NOMARCHIGRF);
 // Whether "Criterios.txt", when present, can be opened, asked at the start
 // of the run: one that exists and cannot be opened (a folder of that name,
-// no read permission) stops the run with the file's access error, and one
-// that holds no text the reader can read (NUL bytes, UTF-16 that is not well
-// formed) with its refusal (note_file_text). Writes nothing otherwise; the
-// file is read by CRITERIOSUB.
+// no read permission) stops the run with the file's access error. Writes
+// nothing otherwise; the file is read by leer_criterios.
 void comprobar_archivo_criterios(Modelo& m);
-// The compliance criteria of "Criterios.txt", when present, into "Criterios.csv".
+// Reads "Criterios.txt", when present, into m.criterios before the first
+// month, with the messages of its reading: "No existe archivo de criterios"
+// when it is not there, its access error or its read error (a stop).
+void leer_criterios(Modelo& m);
+// The compliance criteria read by leer_criterios (read now when the run has
+// not looked for them), judged on the reaches' outlet concentrations, into
+// "Criterios.csv"; nothing when "Criterios.txt" was not there.
 void CRITERIOSUB(Modelo& m);
 // The risk report "Riesgocal.csv"; only in a risk run.
 void ESCRIBIRRIESGOSUB(Modelo& m);

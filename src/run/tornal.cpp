@@ -7,6 +7,7 @@
 #include <ctime>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "common/failures.h"
 #include "common/free_reader.h"
@@ -61,6 +62,12 @@ void leer_vekarch(Modelo& m) {
   Configuracion& c = m.conf;
   c.linea_coma_decimal = 0;
   rd.on_decimal_comma([&c](std::size_t linea) { c.linea_coma_decimal = static_cast<long long>(linea) + 1; });
+  // A record that such a comma shifts is refused on the console, as the
+  // file's other errors are: the run log is not open yet.
+  rd.on_shifting_comma([&m](std::size_t linea) {
+    stop(std::string(DECIMAL_COMMA_REFUSED) + "\nArchivo: " + m.ruta("VekArch.cal") +
+         "\nLínea: " + std::to_string(linea + 1));
+  });
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.
   if (!rd.open(m.ruta("VekArch.cal"), FileText::BytesAsTheyStand)) stop("Falta el archivo Vekarch.cal");
@@ -168,14 +175,17 @@ void TORNAL(Modelo& m) {
   // lines of a stop, as they come before the closing line of a run that ends.
   m.log.before_stop([&m] { avisos_campos_asteriscos(m); });
   con_registro(m, [&] {
-    // A criteria file that is there but cannot be opened stops the run now,
-    // not after the months; it is read after them.
+    // A criteria file that is there but cannot be opened stops the run now;
+    // it is read once the network and the constituents are known.
     comprobar_archivo_criterios(m);
     LEERARCHFISSUB(m, c.PATHARCHIVO, c.PATHARCHIVOKELMARXML);
     ORDENCALCULOSUB(m);
     LEERARCHCALSUB(m, c.PATHARCHIVO3, c.PATHARCHIVO4, c.PATHARCHIVO5, c.NUMVERSION);
     LEERARCHRESSUB(m, c.PATHARCHIVO2);
     LEERARCHRIESGOSUB(m);
+    // The criteria are judged after the months, but read before them: a
+    // fault of "Criterios.txt" stops the run before any month is computed.
+    leer_criterios(m);
     // The balances switch and the risk option are known now, before the
     // first result file is opened: a result file that cannot be written
     // stops the run before the months, not after them.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/latin1.h"
@@ -49,6 +50,8 @@ struct Row {
   std::string next;
   // The line (from 1) of the decimal comma the reader tells of, 0 for none.
   std::size_t comma_line = 0;
+  // Whether it is told as shifting the record (numbers left on its last line).
+  bool shifts = false;
 };
 
 constexpr int kPresetInt = -7;
@@ -187,9 +190,15 @@ const std::vector<Row> kRows = {
     {"heading_at_end_of_file", "", "", {}, ReadStatus::EndOfFile, "<eof>"},
 
     // A comma between two digits is read as a separator and told of once,
-    // at its line; not beside a blank, a point or a text, nor in quotes.
-    {"decimal_commas_told_once", "0,25 0,3\nNEXT\n", "rrr", {"0", "25", "0"}, ReadStatus::Ok, "NEXT", 1},
-    {"decimal_comma_of_the_last_value_taken", "5\n3,5\nNEXT\n", "ri", {"5", "3"}, ReadStatus::Ok, "NEXT", 2},
+    // at its line; not beside a blank, a point or a text, nor in quotes. It
+    // shifts the record where numbers stand unread on the record's last line.
+    {"decimal_commas_told_once", "0,25 0,3\nNEXT\n", "rrrr", {"0", "25", "0", "3"}, ReadStatus::Ok, "NEXT", 1},
+    {"decimal_commas_leaving_a_number", "0,25 0,3\nNEXT\n", "rrr", {"0", "25", "0"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"decimal_comma_of_the_last_value_taken", "5\n3,5\nNEXT\n", "ri", {"5", "3"}, ReadStatus::Ok, "NEXT", 2, true},
+    {"comma_lines_above_the_last", "0,5\n1 2 3\nNEXT\n", "iii", {"0", "5", "1"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"decimal_comma_leaving_a_repeat", "1,5 2*3\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"decimal_comma_leaving_copies_of_a_repeat", "2*1,5\nNEXT\n", "i", {"1"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"comma_then_words_quotes_slash", "1,5 KDCOND '7' 3* / 8\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1},
     {"list_of_integers_with_commas", "1,2,3\n", "iii", {"1", "2", "3"}, ReadStatus::Ok, "<eof>", 1},
     {"decimal_comma_after_a_repeat_count", "2*0,5\nNEXT\n", "rrr", {"0", "0", "5"}, ReadStatus::Ok, "NEXT", 1},
     {"comma_beside_a_point", "0.5,2 1,2.5\nNEXT\n", "rrrr", {"0.5", "2", "1", "2.5"}, ReadStatus::Ok, "NEXT"},
@@ -217,8 +226,9 @@ TEST_P(FreeReaderTable, ReadsStatement) {
   }
 
   FreeReader rd;
-  std::vector<std::size_t> commas;
-  rd.on_decimal_comma([&commas](std::size_t line) { commas.push_back(line + 1); });
+  std::vector<std::pair<std::size_t, bool>> commas;  // the line told, and whether as shifting
+  rd.on_decimal_comma([&commas](std::size_t line) { commas.emplace_back(line + 1, false); });
+  rd.on_shifting_comma([&commas](std::size_t line) { commas.emplace_back(line + 1, true); });
   rd.set_text(row.input);
   ReadStatus status;
   {
@@ -251,7 +261,7 @@ TEST_P(FreeReaderTable, ReadsStatement) {
     EXPECT_EQ(st.finish(), status) << "a second finish changes the outcome";
   }
   EXPECT_EQ(status, row.status);
-  EXPECT_EQ(commas, row.comma_line > 0 ? std::vector<std::size_t>{row.comma_line} : std::vector<std::size_t>{});
+  EXPECT_EQ(commas, (row.comma_line > 0 ? decltype(commas){{row.comma_line, row.shifts}} : decltype(commas){}));
 
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& want = row.expected[k];

@@ -545,23 +545,47 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"Error en la lectura del archivo de datos de Kelmar XML"},
                    {}});
 
-  // A comma between two digits is read as a separator and named once per file, as are a Kelmar row
-  // that it makes longer and a misspelled tag.
+  // A comma between two digits is read as a separator and named once per file, as is a misspelled tag;
+  // one that leaves numbers unread on its record's last line (a decimal comma that shifts the record)
+  // stops the run at its line, on the console for VekArch.cal, read before the run log.
   auto en = [](const char* archivo, const char* desde, const char* hasta) {
     return [=](const TempDir& d) { cambiar(d, archivo, desde, hasta); };
   };
+  auto con_criterios = [](const char* archivo, const char* desde, const char* hasta) {
+    return [=](const TempDir& d) {
+      overlay_inputs(e2e_data("input/basin"), d);
+      cambiar(d, archivo, desde, hasta);
+    };
+  };
   const std::string COMA = "Coma entre dos cifras: se leen como dos valores";
-  casos.push_back({"a decimal comma in KDCOND",
-                   en("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3"),
+  auto antes_de_los_meses = [](const TempDir& d) { EXPECT_EQ(d.read("console.out").find(" Mes "), std::string::npos); };
+  auto coma_decimal = [&](const char* archivo, const char* desde, const char* hasta, const char* linea, bool meses) {
+    casos.push_back({archivo,
+                     con_criterios(archivo, desde, hasta),
+                     1,
+                     {"Coma decimal en un registro: use el punto decimal", std::string("Archivo: ") + archivo, linea},
+                     meses ? std::function<void(const TempDir&)>() : antes_de_los_meses});
+  };
+  coma_decimal("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3", "Línea:          29", false);
+  coma_decimal("resultados.dat", "11.0000", "11,0000", "Línea:           3", false);
+  coma_decimal("aportaciones.dat", "2000    1        2.50", "2000    1        2,50", "Línea:          61", false);
+  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", true);
+  casos.push_back({"a decimal comma in record 15 of VekArch.cal",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 15, "0,5"); },
+                   1,
+                   {},
+                   {},
+                   "Coma decimal en un registro: use el punto decimal\nArchivo: VekArch.cal\nLínea: 15\n"});
+  casos.push_back({"bare commas between the first values of the Kelmar results",
+                   con_criterios("resultados.dat", "1 1 0 5.0000", "1,1,0 5.0000"),
                    0,
-                   {COMA, "Archivo: calidad.dat", "Línea:          29", FIN},
-                   {}});
-  casos.push_back({"a decimal comma in row 3 of the Kelmar results",
-                   en("resultados.dat", "11.0000", "11,0000"),
-                   0,
-                   {COMA, "Archivo: resultados.dat", "Línea:           3",
-                    "Fila del archivo de resultados de Kelmar con más valores que columnas", "Archivo: resultados.dat",
-                    "Fila:           3", "Línea:           3", FIN},
+                   {COMA, "Archivo: resultados.dat", "Línea:           1", FIN},
+                   [](const TempDir& d) { compare_run_with_expected(d, "basin"); }});
+  casos.push_back({"semicolons between the values of row 2 of the Kelmar results",
+                   en("resultados.dat", "1 2 0 8.0000 8.0000", "1;2;0;8.0000;8.0000"),
+                   1,
+                   {"Error en la lectura del archivo de resultados de Kelmar", "Error en la linea numero:", "2",
+                    "Punto y coma entre dos valores: no separa valores en estos archivos", "Línea:           2"},
                    {}});
   casos.push_back({"a misspelled tag in the coefficients file",
                    en("coeficientes.dat", "<CTELIMITACIONNUTRIENTES>", "<CTELIMITACIONUTRIENTES>"),
@@ -648,6 +672,32 @@ TEST(Robustness, InputsThatUsersMeet) {
                    1,
                    {"Error en el acceso al archivo de aportaciones de calidad", "Archivo: aportaciones.dat"},
                    {}});
+  // A path of VekArch.cal in one encoding whose file is named in the other on the disk.
+  auto mover = [](const char* archivo, int registro, const std::string& disco, const std::string& vekarch) {
+    return [=](const TempDir& d) {
+      std::filesystem::create_directory(d.file(disco.substr(0, disco.find('/'))));
+      std::filesystem::rename(d.file(archivo), d.file(disco));
+      poner_linea(d, "VekArch.cal", registro, "'" + vekarch + "'");
+    };
+  };
+  const std::string PENA_UTF8 =
+                        "Pe\xC3\xB1"
+                        "a/\xC3\x91ora.dat",
+                    PENA_LATIN1 =
+                        "Pe\xF1"
+                        "a/\xD1ora.dat";
+  casos.push_back({"a quality data file named in UTF-8 on the disk and in Latin-1 in VekArch.cal",
+                   mover("calidad.dat", 6, PENA_UTF8, PENA_LATIN1),
+                   1,
+                   {"Error en el acceso al archivo de calidad", "Archivo: Peña/Ñora.dat",
+                    "Existe un archivo con este nombre escrito en UTF-8: guarde VekArch.cal en UTF-8"},
+                   {}});
+  casos.push_back({"a quality of inflows file named in Latin-1 on the disk and in UTF-8 in VekArch.cal",
+                   mover("aportaciones.dat", 7, PENA_LATIN1, PENA_UTF8),
+                   1,
+                   {"Archivo: " + tornal::utf8(PENA_UTF8),
+                    "Existe un archivo con este nombre escrito en Latin-1:", "guarde VekArch.cal en Latin-1"},
+                   {}});
   casos.push_back(
       {"the tagged file in a folder that does not exist",
        [](const TempDir& d) { poner_linea(d, "VekArch.cal", 12, "'no/resultados.xml'"); },
@@ -693,6 +743,20 @@ TEST(Robustness, InputsThatUsersMeet) {
                      }
                      for (const char* salida : {"conducciones_parcial.csv", "embalses_parcial.csv", "balances.csv"})
                        EXPECT_FALSE(std::filesystem::exists(d.file(salida))) << salida;
+                   }});
+
+  // Read before the months: a read error of Criterios.txt stops the run before the first month.
+  casos.push_back({"a threshold of Criterios.txt that is no number",
+                   [](const TempDir& d) {
+                     overlay_inputs(e2e_data("input/basin"), d);
+                     cambiar(d, "Criterios.txt", "\r\n4    1000.0", "\r\n4    alto");
+                   },
+                   1,
+                   {"No existe archivo de niveles de riesgo", "Error en la lectura del archivo de criterios",
+                    "Error en la linea:", "19"},
+                   [sin_resultados](const TempDir& d) {
+                     sin_resultados(d);
+                     EXPECT_EQ(d.read("console.out").find("Mes"), std::string::npos) << d.read("console.out");
                    }});
 
   // A theta whose correction is not finite: 1e-320 for the reaeration is
@@ -841,8 +905,8 @@ TEST(Robustness, InputsThatUsersMeet) {
   };
   // In the order they are read; VekArch.cal last.
   const std::vector<std::string> ENTRADAS = {"red.xml",          "red.dat",          "bucle.avz",      "calidad.dat",
-                                             "aportaciones.dat", "coeficientes.dat", "resultados.dat", "tornal.avz",
-                                             "Criterios.txt",    "VekArch.cal"};
+                                             "aportaciones.dat", "coeficientes.dat", "resultados.dat", "Criterios.txt",
+                                             "tornal.avz",       "VekArch.cal"};
   std::vector<std::string> notas;
   for (std::size_t k = 0; k + 1 < ENTRADAS.size(); ++k)
     notas.insert(notas.end(), {"Archivo en UTF-16: se lee como Latin-1", "Archivo: " + ENTRADAS[k]});

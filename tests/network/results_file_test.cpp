@@ -225,8 +225,10 @@ TEST(ResultsFile, RowOverTwoLinesAndExtraNumbersIgnored) {
   r.NUMANYOS = 1;
   r.NUMAPORTACIONES = 2;
   // NCOL = 5. Row 1 over two lines with an empty line between; row 2 with
-  // three numbers too many, separated by commas; rows 3 to 12 plain.
-  std::string contenido = "1 2 3\n\n 4.5\t5.5\n6,7,8,9.25,10.75,77,88,99\n";
+  // three numbers too many, separated by commas (each with a blank after it:
+  // bare commas between digits, "6,7", would leave the numbers too many to a
+  // decimal comma, which stops the run); rows 3 to 12 plain.
+  std::string contenido = "1 2 3\n\n 4.5\t5.5\n6, 7, 8,9.25,10.75, 77, 88, 99\n";
   for (int fila = 3; fila <= 12; ++fila)
     contenido += "0 0 0 " + std::to_string(fila) + " -" + std::to_string(fila) + "\n";
   ASSERT_EQ(t.leer(contenido), "");
@@ -472,7 +474,8 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
     t.erase(t.find(" 504\n"), 4);
     return t;
   };
-  // Row 3 with "302,5": one value more than its columns, its last dropped.
+  // Row 3 with "302,5": one value more than its columns, which a decimal
+  // comma has shifted: the file is refused at that line.
   std::string con_coma = tabla(12, 4);
   con_coma.insert(con_coma.find("302 ") + 3, ",5");
   const struct {
@@ -486,7 +489,7 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
       {"a short row in a longer file", con_fila_corta(24), 5, "", 6},
       {"a short row in a file of the run's rows", con_fila_corta(12), 5, "error", 6},
       {"a file wrapped throughout, longer than the run", tabla(24, 4, true), 0, "", 0},
-      {"a decimal comma makes row 3 one value long", con_coma, 0, "", 0, 3},
+      {"a decimal comma makes row 3 one value long", con_coma, 0, "error", 0, 3},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -504,19 +507,16 @@ TEST(ResultsFile, RowThatRunsOntoALaterLineIsNamed) {
                   "Archivo: " + t.dir.file("resultados.dat"), fila, tornal::latin1("Línea:") + linea};
     }
     if (c.larga > 0) {
-      const std::string ruta = t.dir.file("resultados.dat");
-      esperado = tornal_test::note_lines("Coma entre dos cifras: se leen como dos valores", ruta, c.larga);
-      const std::vector<std::string> nota = tornal_test::note_lines(
-          "Fila del archivo de resultados de Kelmar con más valores que columnas", ruta, c.larga);
-      esperado.insert(esperado.end(), {nota[0], nota[1], "Fila:           3", nota[2]});
+      EXPECT_EQ(t.log(), tornal_test::note_lines("Coma decimal en un registro: use el punto decimal",
+                                                 t.dir.file("resultados.dat"), c.larga));
+      continue;
     }
     if (*c.parada == '\0') {
       esperado.push_back(EXITO);
       for (int mes = 1; mes <= 12; ++mes) {
-        const double valor = mes == c.larga                  ? codigo(mes, 3)
-                             : c.corta == 0 || mes < c.corta ? codigo(mes, 4)
-                             : mes == c.corta                ? codigo(mes + 1, 1)
-                                                             : codigo(mes + 1, 4);
+        const double valor = c.corta == 0 || mes < c.corta ? codigo(mes, 4)
+                             : mes == c.corta              ? codigo(mes + 1, 1)
+                                                           : codigo(mes + 1, 4);
         EXPECT_DOUBLE_EQ(r.QAPO(1, mes, 1), valor) << "mes " << mes;
       }
     } else {

@@ -267,6 +267,22 @@ TEST(CriteriaFile, MissingFileWritesOneLogLineAndLeavesTheReportAlone) {
   EXPECT_EQ(dir.read("Criterios.csv"), "old\r\n");
 }
 
+// Read before the months and kept: the report is that of the file as it was
+// read, whatever stands there after the months.
+TEST(CriteriaFile, ReadOnceBeforeTheMonths) {
+  TempDir dir;
+  Modelo m;
+  tornal_test::prepare(m, dir.path());
+  basin(m, 1, {{"R1"}}, {"A"});
+  at(m, 1, 1, 2) = 100;
+  dir.write("Criterios.txt", "h\nh\nh\n1 3 1 6\nh\nh\n1 10 0\nh\n0\n");
+  tornal::leer_criterios(m);
+  dir.write("Criterios.txt", "h\n");  // a read error, were it read again
+  tornal::CRITERIOSUB(m);
+  EXPECT_TRUE(m.log.lines().empty());
+  EXPECT_NE(dir.read("Criterios.csv").find("\nR1;   1;CUMPLE    ;   0;CUMPLE    ;\r\n"), std::string::npos);
+}
+
 // Asked at the start of the run: only a criteria file that is there and
 // cannot be opened stops it, with the file's access error; the file is not
 // read yet.

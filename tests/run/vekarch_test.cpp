@@ -86,7 +86,8 @@ TEST(VekArch, VersionIsTruncatedInSinglePrecision) {
   struct Caso {
     const char* linea;
     int numversion;
-    long coma = 0;  // the line kept of a comma between two digits, 0 for none
+    long coma = 0;           // the line kept of a comma between two digits, 0 for none
+    bool rechazada = false;  // a comma that leaves a number unread: refused on the console
   };
   const Caso casos[] = {{"VERSION 1.2", 12},
                         {"VERSION 1.0", 10},
@@ -96,7 +97,8 @@ TEST(VekArch, VersionIsTruncatedInSinglePrecision) {
                         {"VERSION 0.95", 9},
                         {"VERSION uno", 10},
                         {"VERSION 1", 10},
-                        {"VERSION 1,4", 10, 1},
+                        {"VERSION 1,4", 10, 0, true},
+                        {"VERSION 1,4e", 10, 1},
                         {"VERSION 1.1D0", 11},
                         // Not a finite single-precision number: an unreadable first record.
                         {"VERSION 1e308", 10},
@@ -109,7 +111,11 @@ TEST(VekArch, VersionIsTruncatedInSinglePrecision) {
     auto lineas = configuracion();
     lineas[0] = c.linea;
     Modelo m;
-    EXPECT_EQ(leer(unir(lineas), m), "") << c.linea;
+    const std::string parada = leer(unir(lineas), m);
+    EXPECT_EQ(parada, c.rechazada ? "Coma decimal en un registro: use el punto decimal\nArchivo: " + m.carpeta +
+                                        "/VekArch.cal\nLínea: 1"
+                                  : "")
+        << c.linea;
     EXPECT_EQ(m.conf.NUMVERSION, c.numversion) << c.linea;
     EXPECT_EQ(m.conf.linea_coma_decimal, c.coma) << c.linea;
   }
