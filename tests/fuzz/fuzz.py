@@ -429,10 +429,12 @@ def judge_files(folder, inputs, log):
     # as "Inf" that the inputs hold (in a name the outputs copy) is no number
     # of the run.
     warned = log is not None and any(w in log for w in WARNINGS)
-    copied = {m.group(1).lower() for data in inputs.values() for m in NONFINITE_TEXT.finditer(data)}
+    # The texts of the inputs as the program reads them (UTF-16 as Latin-1).
+    texts = {name: work.file_text(data) for name, data in inputs.items()}
+    copied = {m.group(1).lower() for data in texts.values() for m in NONFINITE_TEXT.finditer(data)}
     named = False
     listed = files_with_asterisks(log) if log is not None else set()
-    names = copied_asterisk_texts(inputs)
+    names = copied_asterisk_texts(texts)
     for name, data in written_files(folder, inputs):
         if b"Numero de versio:" in data:
             continue

@@ -99,6 +99,15 @@ def _text(data, paths):
     return text
 
 
+def file_text(data):
+    """The bytes of an input file as the program reads them, in Latin-1 (a
+    file that it refuses as they stand)."""
+    try:
+        return _text(data, False).encode("latin-1")
+    except Refused:
+        return data
+
+
 class Records:
     """A file read by free-format statements as the program reads it: each
     statement starts on a new line and takes its items across as many lines
