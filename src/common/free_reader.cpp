@@ -341,27 +341,22 @@ void FreeReader::index_lines() {
   decimal_comma_met_ = false;
   const char* data = text_.get();
   const std::size_t size = text_size_;
+  // The next LF and the next CR at or after `from`, or the end of the text:
+  // each is looked for again only once passed, so that a text of one kind of
+  // line end is read once for the other.
+  auto next = [data, size](char c, std::size_t from) {
+    const void* p = std::memchr(data + from, c, size - from);
+    return p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - data) : size;
+  };
+  std::size_t lf = next('\n', 0), cr = next('\r', 0);
   std::size_t start = 0;
-  // The next LF at or after `start`, or the end of the text: looked for
-  // again only once passed, so that a text of CR line ends is read once.
-  std::size_t lf = 0;
-  bool lf_known = false;
   while (start < size) {
-    if (!lf_known || lf < start) {
-      const void* p = std::memchr(data + start, '\n', size - start);
-      lf = p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - data) : size;
-      lf_known = true;
-    }
-    // A CR before it ends a line of its own, but the CR of a CR LF.
-    const void* p = std::memchr(data + start, '\r', lf - start);
-    if (p != nullptr) {
-      const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(p) - data);
-      lines_.push_back({start, cr - start});
-      start = cr + 1 == lf && lf < size ? lf + 1 : cr + 1;
-      continue;
-    }
-    lines_.push_back({start, lf - start});
-    start = lf + 1;
+    if (lf < start) lf = next('\n', start);
+    if (cr < start) cr = next('\r', start);
+    // A CR ends a line of its own, but the CR of a CR LF.
+    const std::size_t end = std::min(lf, cr);
+    lines_.push_back({start, end - start});
+    start = end == cr && cr + 1 == lf ? lf + 1 : end + 1;
   }
 }
 
@@ -465,8 +460,10 @@ std::optional<long long> file_line_count(const std::string& path) {
     }
     first = false;
     if (got > 0 && last == '\r' && buffer[0] != '\n') ++lines;
-    for (const char* p = buffer.get(); p < end; ++p)
-      if (*p == '\n' || (*p == '\r' && p + 1 < end && p[1] != '\n')) ++lines;
+    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
+      ++lines;
+    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p)
+      if (p + 1 < end && p[1] != '\n') ++lines;
     if (got > 0) last = buffer[got - 1];
     if (!in) break;
   }
