@@ -20,7 +20,11 @@ full-heat at 30. A reference folder is written and run as, say,
     make_basin.py CASES/full-1920-8c4d207 --kinetics full --reservoir-every 10 --years 2
     reservoir_cases.py substeps CASES/full-1920-8c4d207 1920
 
-then the program of that commit run in it. Printed, with the bounds (the exit
+then the program of that commit run in it. The full and full-heat cases are the
+basins as make_basin.py wrote them until commit 4c5f130 (nine reservoir blocks a
+row, reservoirs near anoxia); on those it writes now, whose epilimnion holds
+several mg/l of oxygen, the 30 sub-steps stand up to 0.15 mg/l from 1920, beyond
+the 0.01 of --check. Printed, with the bounds (the exit
 status is 1 if one fails):
 
   - turnover: the largest error of a reservoir-month's oxygen (both layers)

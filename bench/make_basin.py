@@ -15,6 +15,7 @@ The folder gets VekArch.cal and every input file it names; the program is then
 run in it with no arguments."""
 
 import argparse
+import math
 import os
 
 
@@ -36,6 +37,24 @@ WEATHER = [
 HEAT_CONSTANTS = "1.17E-7 0.97 19.0 0.95 2.0"
 HUMIDITY_OPTION = "0"
 
+# The level-area-volume curve of every reservoir, its first point at the
+# bottom: levels (m), areas (ha) and volumes (hm3). Between two points the
+# volume is the mean area times the rise within a fifth of it (0.82 to 1.14
+# of it), and the volumes of the results (50 to 68 hm3) stay below the
+# curve's last point.
+CURVE_LEVELS = [500, 505, 510, 515, 520, 525, 530, 535, 540, 545]
+CURVE_AREAS = [0, 35, 84, 140, 203, 273, 350, 434, 525, 623]
+CURVE_VOLUMES = [0, 1, 4, 9, 16, 26, 40, 56, 76, 100]
+# How every reservoir is run: its volume at the start (hm3), the volume it is
+# held at in each month (October first: lowest in October, fullest in
+# April), the volume above which it spills, its seepage (hm3 a month) and the
+# evaporation of its surface in each month (mm, October first).
+RESERVOIR_START = 50.0
+TARGET_VOLUMES = [60.0 + 8.0 * math.cos(2.0 * math.pi * (mes - 7) / 12.0) for mes in range(1, 13)]
+SPILL_VOLUME = 95.0
+SEEPAGE = 0.05
+EVAPORATION_MM = [95.0, 55.0, 35.0, 35.0, 45.0, 75.0, 100.0, 130.0, 170.0, 200.0, 180.0, 130.0]
+
 
 def weather_curves():
     """The weather as the quality data file gives it: per variable of
@@ -56,6 +75,30 @@ def weather_series():
 
 def fmt(v):
     return "%.4f" % v
+
+
+def curve_at(volume):
+    """The level (m) and area (ha) of the curve at a volume (hm3), linear
+    between its points, as the program reads the curve."""
+    for i in range(1, len(CURVE_VOLUMES)):
+        if volume <= CURVE_VOLUMES[i]:
+            f = (volume - CURVE_VOLUMES[i - 1]) / (CURVE_VOLUMES[i] - CURVE_VOLUMES[i - 1])
+            return (CURVE_LEVELS[i - 1] + f * (CURVE_LEVELS[i] - CURVE_LEVELS[i - 1]),
+                    CURVE_AREAS[i - 1] + f * (CURVE_AREAS[i] - CURVE_AREAS[i - 1]))
+    raise ValueError("volume %.4f above the curve" % volume)
+
+
+def reservoir_month(volume, inflow, mes):
+    """One month of a reservoir that starts it holding `volume` and receives
+    `inflow` (hm3): it loses the evaporation of its surface and its seepage
+    and releases what brings it to the month's target volume, none when it
+    cannot reach it, and spills above SPILL_VOLUME. Returns the volume at the
+    end of the month, the release, the spill and the evaporation (hm3)."""
+    evaporation = EVAPORATION_MM[mes - 1] / 1000.0 * curve_at(volume)[1] * 1e4 / 1e6
+    release = max(0.0, volume + inflow - evaporation - SEEPAGE - TARGET_VOLUMES[mes - 1])
+    end = volume + inflow - evaporation - SEEPAGE - release
+    spill = max(0.0, end - SPILL_VOLUME)
+    return end - spill, release, spill, evaporation
 
 
 def write(path, lines):
@@ -197,11 +240,11 @@ def main():
     L = ["'Cuenca sintetica'", "%d 1980" % Y, "0 0 0 0 0", "'Sintetica'",
          "%d %d %d 0 0 0 0 %d 0 0 0 0 0 0 0 0" % (nodes, NE, N, NAP)]
     for e, n in enumerate(reservoirs, 1):
-        L += ["'Embalse %04d'" % e, "%d %d 1 1" % (n, n), "1", "0.0 0.0 0.0 1 0", "50.0", "40.0",
+        L += ["'Embalse %04d'" % e, "%d %d 1 1" % (n, n), "1", "0.0 0.0 0.0 1 0", "%.1f" % RESERVOIR_START, "40.0",
               " ".join(["100"] * 12), " ".join(["80"] * 12), " ".join(["10"] * 12),
-              "500 505 510 515 520 525 530 535 540 545",
-              "0.0 0.5 1.2 2.0 2.9 3.9 5.0 6.2 7.5 8.9",
-              "0 1 4 9 16 26 40 56 76 100",
+              " ".join("%g" % z for z in CURVE_LEVELS),
+              " ".join("%g" % a for a in CURVE_AREAS),
+              " ".join("%g" % v for v in CURVE_VOLUMES),
               "0.2 0.1 0.05 0.05 0.05 0.1 0.2 0.3 0.5 0.6 0.5 0.3"]
     for i in range(1, N + 1):
         L += ["'Rio %05d' 0.0 0 0" % i, "%d %d 1 0 0.0" % (i + 1, (i + 1) // 2),
@@ -212,23 +255,37 @@ def main():
     write(out("red.xml"), ['<?xml version="1.0" encoding="ISO-8859-1"?>', "<KELMAR>", "</KELMAR>"])
 
     # ---- monthly results of the allocation model (full layout)
+    # Each row: year, month, 0; the inflows; the 8 reservoir blocks (inflow,
+    # second inflow term, end volume, end level, release, spill, evaporation,
+    # seepage); the reach flows. Node n's water leaves it by the reach from
+    # n, having gathered its inflow and the reaches from 2n and 2n+1 (whose
+    # numbers are larger) through its reservoir; so the nodes are taken from
+    # the last to the first.
     head_of = {n: k for k, n in enumerate(heads, 1)}
-    # The inflows upstream of each node, as index lists (children 2n, 2n+1).
-    up = [[] for _ in range(nodes + 2)]
-    for n in range(nodes, 0, -1):
-        if n in head_of:
-            up[n].append(head_of[n])
-        for c in (2 * n, 2 * n + 1):
-            if c <= nodes:
-                up[n].extend(up[c])
+    reservoir_of = {n: e for e, n in enumerate(reservoirs)}
+    volume = [RESERVOIR_START] * NE
     with open(out("resultados.dat"), "w", newline="\n") as f:
         for t in range(1, months + 1):
             y, mes = (t - 1) // 12 + 1, (t - 1) % 12 + 1
             q = [qapo(k, t) for k in range(1, NAP + 1)]
+            leaves = [0.0] * (nodes + 2)
+            blocks = [[0.0] * NE for _ in range(8)]
+            for n in range(nodes, 0, -1):
+                inflow = (q[head_of[n] - 1] if n in head_of else 0.0) + sum(
+                    leaves[c] for c in (2 * n, 2 * n + 1) if c <= nodes)
+                e = reservoir_of.get(n)
+                if e is None:
+                    leaves[n] = inflow
+                    continue
+                end, release, spill, evaporation = reservoir_month(volume[e], inflow, mes)
+                volume[e] = end
+                leaves[n] = release + spill
+                for b, v in enumerate((inflow, 0.0, end, curve_at(end)[0], release, spill, evaporation, SEEPAGE)):
+                    blocks[b][e] = v
             row = [str(y), str(mes), "0"] + [fmt(v) for v in q]
-            for blk in range(9):  # reservoir blocks: volumes and flows
-                row += [fmt(60.0 + 0.5 * ((e + t + blk) % 9)) for e in range(1, NE + 1)]
-            row += [fmt(sum(q[k - 1] for k in up[i + 1])) for i in range(1, N + 1)]
+            for b in blocks:
+                row += [fmt(v) for v in b]
+            row += [fmt(leaves[i + 1]) for i in range(1, N + 1)]
             f.write(" ".join(row) + "\n")
 
     # ---- quality data file

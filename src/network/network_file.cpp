@@ -6,8 +6,11 @@
 // XML data file first (kelmar_xml.cpp) and this file after it.
 #include "network/network_file.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/counted_reader.h"
@@ -538,7 +541,83 @@ void comprobar_curvas(Modelo& m, const std::string& PATHARCHIVO) {
   if (parar) stop("error");
 }
 
+// Between two neighbouring points of reservoir i's curve whose level rises
+// and whose mean area is above 0, the curve's volume against the mean area
+// times the rise, both in m3 (the areas in ha, the volumes times the volume
+// factor FACTORVOLUMEN). Each pair is judged on its own: the totals of the
+// whole curve would hide a single bad pair. A ratio beyond 3 either way (a
+// curve in another unit of volume, or a wrong factor) is named once, at the
+// pair farthest from 1; the run goes on.
+void volumenes_y_superficies(Modelo& m, int i) {
+  const Red& r = m.red;
+  const double FACTORVOLUMEN = m.cal.FACTORVOLUMEN;
+  int peor = 0;  // the second point of the pair farthest from 1
+  double lejania = 0.0, VCURVA = 0.0, VSUPERFICIES = 0.0;
+  for (int n = 2; n <= 10; ++n) {
+    const double subida = r.COTAEMB(i, n) - r.COTAEMB(i, n - 1);
+    const double media = (r.SUPERFEMB(i, n - 1) + r.SUPERFEMB(i, n)) / 2.0;
+    if (!(subida > 0.0) || !(media > 0.0)) continue;
+    const double vc = (r.VOLEMB(i, n) - r.VOLEMB(i, n - 1)) * FACTORVOLUMEN;
+    const double vs = media * 10000.0 * subida;
+    const double cociente = vc / vs;
+    if (cociente >= 1.0 / 3.0 && cociente <= 3.0) continue;
+    // A ratio of 0 or below, or of no finite value, is as far as any.
+    const double l = cociente > 0.0 && std::isfinite(cociente) ? std::max(cociente, 1.0 / cociente)
+                                                               : std::numeric_limits<double>::infinity();
+    if (peor == 0 || l > lejania) {
+      peor = n;
+      lejania = l;
+      VCURVA = vc;
+      VSUPERFICIES = vs;
+    }
+  }
+  if (peor == 0) return;
+  m.log.write({"Curva cota-sup-vol con volúmenes que no corresponden a sus superficies"});
+  file_line(m.log, m.conf.PATHARCHIVO);
+  m.log.write({"Embalse: ", trimmed(r.NOMEMB(i))});
+  m.log.write({"Puntos:", peor - 1, peor});
+  m.log.write({"Volumen de la curva entre los puntos (m3):", VCURVA});
+  m.log.write({"Superficie media por subida de cota (m3):", VSUPERFICIES});
+  m.log.write({"Cociente:", VCURVA / VSUPERFICIES});
+  m.log.write({"Factor de volumen:", FACTORVOLUMEN});
+}
+
+// The first volume of reservoir i that stands above its curve's last point:
+// its initial volume, or else the first end-of-month volume of the monthly
+// results (the month of the run, 1 for the first October: the row of the
+// results file), both as the files hold them. Above that point a volume is
+// read along the curve's last segment, and the level of a thermocline may
+// then lie above the curve, which stops the run in that month.
+void volumenes_sobre_la_curva(Modelo& m, int i) {
+  const Red& r = m.red;
+  const double tope = r.VOLEMB(i, 10);
+  auto nota = [&](const FreeItem& mes, double volumen) {
+    m.log.write({"Volumen superior al del último punto de la curva"});
+    m.log.write({"Embalse: ", trimmed(r.NOMEMB(i))});
+    m.log.write({"Mes:", mes});
+    m.log.write({"Volumen:", volumen});
+    m.log.write({"Volumen del último punto:", tope});
+  };
+  if (r.VOLINIEMB(i) > tope) {
+    nota(" volumen inicial", r.VOLINIEMB(i));
+    return;
+  }
+  for (long y = 1; y <= r.VOLFINEMB.size(3); ++y) {
+    for (int mes = 1; mes <= 12; ++mes) {
+      if (r.VOLFINEMB(i, mes, y) > tope) {
+        nota(12 * (y - 1) + mes, r.VOLFINEMB(i, mes, y));
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void comprobar_volumenes_curvas(Modelo& m) {
+  for (int i = 1; i <= m.red.NUMEMBALSES; ++i) volumenes_y_superficies(m, i);
+  for (int i = 1; i <= m.red.NUMEMBALSES; ++i) volumenes_sobre_la_curva(m, i);
+}
 
 // LEERARCHFISSUB: the allocation model's network data, the XML data file
 // (NUMPARCTROLTOTAL, INDMODELOOPTIM) and then the network data file, into

@@ -18,4 +18,12 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML);
 // The network data file alone (the XML data file already read).
 void leer_archivo_fisico(Modelo& m, const std::string& PATHARCHIVO);
 
+// Once the coefficients file and the monthly results are read, before the
+// first month and before any volume is turned into calculation units: names
+// in the run log each reservoir whose curve's volumes do not match its own
+// areas and rises, and each reservoir whose initial volume, or a volume of
+// the monthly results, stands above its curve's last point. Notes only; the
+// run goes on.
+void comprobar_volumenes_curvas(Modelo& m);
+
 }  // namespace tornal

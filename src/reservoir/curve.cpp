@@ -6,7 +6,7 @@
 
 namespace tornal {
 
-void CURVAEMBSUB(Modelo& m, int K, double& VOL, double& COTA, double& SUP, int MODE) {
+void CURVAEMBSUB(Modelo& m, int K, double& VOL, double& COTA, double& SUP, int MODE, int MES, int ANO) {
   const Red& r = m.red;
   const Array2<double>* X;  // points of the input
   const Array2<double>* Y;  // points of the first output
@@ -49,6 +49,10 @@ void CURVAEMBSUB(Modelo& m, int K, double& VOL, double& COTA, double& SUP, int M
                              : "Un superficie simulada es superior a la superficie maxima de la curva cota-sup-vol"});
       m.log.write({"Modifique la curva para que englobe todos los valores simulados"});
       m.log.write({"Nombre del embalse", r.NOMEMB(K)});
+      // The month, and the value looked up against the curve's last point.
+      m.log.write({"Año, Mes:", ANO, MES});
+      m.log.write({MODE == 2 ? "Cota buscada:" : "Superficie buscada:", x});
+      m.log.write({MODE == 2 ? "Cota del último punto:" : "Superficie del último punto:", (*X)(K, 10)});
       stop("error");
     }
     i = 10;  // along the last segment

@@ -373,9 +373,10 @@ void CALCULOEMBSUB(Modelo& m, TrabajoEmbalse& w, int I, int K, const Array1<doub
 // area SUP of the volume VOL, MODE 2 the volume and area of the level, MODE
 // 3 the volume and level of the area; any other mode does nothing. Below the
 // curve's first point by proportion, between points by straight lines,
-// above the last point by the last segment (mode 1) or a stop with three
-// lines in the run log (modes 2 and 3).
-void CURVAEMBSUB(Modelo& m, int K, double& VOL, double& COTA, double& SUP, int MODE);
+// above the last point by the last segment (mode 1) or a stop (modes 2 and
+// 3) whose lines in the run log name the reservoir, the month MES of year ANO of
+// the lookup, and the level or area looked up with the curve's last one.
+void CURVAEMBSUB(Modelo& m, int K, double& VOL, double& COTA, double& SUP, int MODE, int MES, int ANO);
 
 // One sub-step of the four-stage scheme, as pure functions: the new
 // concentration(s) and whether a stage value diverged (above the bound or

@@ -45,9 +45,9 @@ void decision_capas(Modelo& m, TrabajoEmbalse& w) {
   w.UNACAPA = 0;
   const double Z0 = m.red.COTAEMB(K, 1);
   double vol = w.V0, ZI = 0.0, ZF = 0.0, sup = 0.0;
-  CURVAEMBSUB(m, K, vol, ZI, sup, 1);
+  CURVAEMBSUB(m, K, vol, ZI, sup, 1, w.M, w.Y);
   vol = w.VFIN;
-  CURVAEMBSUB(m, K, vol, ZF, sup, 1);
+  CURVAEMBSUB(m, K, vol, ZF, sup, 1, w.M, w.Y);
   const double coef = m.cal.COEFTETERMOCLINA;
   if (w.ZT > (ZI - Z0) * coef || w.ZT > (ZF - Z0) * coef) {
     una_capa();
@@ -55,9 +55,9 @@ void decision_capas(Modelo& m, TrabajoEmbalse& w) {
   }
   double VH0 = 0.0, VHF = 0.0;
   double cota = ZI - w.ZT;
-  CURVAEMBSUB(m, K, VH0, cota, sup, 2);
+  CURVAEMBSUB(m, K, VH0, cota, sup, 2, w.M, w.Y);
   cota = ZF - w.ZT;
-  CURVAEMBSUB(m, K, VHF, cota, sup, 2);
+  CURVAEMBSUB(m, K, VHF, cota, sup, 2, w.M, w.Y);
   w.V1O = w.V0 - VH0;
   w.V2O = w.V0 - w.V1O;
   s.V1F(K, w.M, w.Y) = w.VFIN - VHF;
@@ -123,10 +123,10 @@ void geometria_subpaso(Modelo& m, TrabajoEmbalse& w) {
   const int K = w.K;
   for (int j = 1; j <= w.NSUB; ++j) {
     double vol = w.dos_capas() ? w.VI(j) : w.V1I(j);
-    CURVAEMBSUB(m, K, vol, w.ZEPILI(j), w.AEPILI(j), 1);
+    CURVAEMBSUB(m, K, vol, w.ZEPILI(j), w.AEPILI(j), 1, w.M, w.Y);
     if (w.dos_capas()) {
       vol = w.V2I(j);
-      CURVAEMBSUB(m, K, vol, w.ZHYPI(j), w.AHYPI(j), 1);
+      CURVAEMBSUB(m, K, vol, w.ZHYPI(j), w.AHYPI(j), 1, w.M, w.Y);
     } else {
       w.ZHYPI(j) = 0.0;
       w.AHYPI(j) = 0.0;

@@ -182,6 +182,7 @@ void TORNAL(Modelo& m) {
     ORDENCALCULOSUB(m);
     LEERARCHCALSUB(m, c.PATHARCHIVO3, c.PATHARCHIVO4, c.PATHARCHIVO5, c.NUMVERSION);
     LEERARCHRESSUB(m, c.PATHARCHIVO2);
+    comprobar_volumenes_curvas(m);
     LEERARCHRIESGOSUB(m);
     // The criteria are judged after the months, but read before them: a
     // fault of "Criterios.txt" stops the run before any month is computed.

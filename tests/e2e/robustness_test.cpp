@@ -569,7 +569,7 @@ TEST(Robustness, InputsThatUsersMeet) {
   coma_decimal("calidad.dat", "0.25     0.25      0.3      0.3", "0,25 0,25 0,3 0,3", "Línea:          29", false);
   coma_decimal("resultados.dat", "11.0000", "11,0000", "Línea:           3", false);
   coma_decimal("aportaciones.dat", "2000    1        2.50", "2000    1        2,50", "Línea:          61", false);
-  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", true);
+  coma_decimal("Criterios.txt", "4    1000.0     0.0", "4 1000,0 10,0", "Línea:          19", false);
   casos.push_back({"a decimal comma in record 15 of VekArch.cal",
                    [](const TempDir& d) { poner_linea(d, "VekArch.cal", 15, "0,5"); },
                    1,
@@ -657,6 +657,39 @@ TEST(Robustness, InputsThatUsersMeet) {
                    curva(AREAS, "0 40 100 170 250 340 440 550 500 800"),
                    0,
                    punto("Curva cota-sup-vol con superficie que decrece al subir la cota", "           9"),
+                   {}});
+  const std::string PARADA = "Una profundidad simulada es superior a la profundidad maxima de la curva cota-s";
+  // Curve volumes unlike their areas and rises (times 1000, times 4: the first pair is the farthest from 1), and
+  // volumes above the curve's top of 100 (initial, month 4): named before the months. 150 at the start puts month 1's
+  // thermocline above the curve.
+  const std::string MAL = "Curva cota-sup-vol con volúmenes que no corresponden a sus superficies",
+                    SOBRE = "Volumen superior al del último punto de la curva", EMB = "Embalse: Embalse Mayor",
+                    V150 = "Volumen:  150.00000000000000", TOPE = "Volumen del último punto:  100.00000000000000",
+                    RIESGO = "No existe archivo de niveles de riesgo";
+  casos.push_back(
+      {"curve volumes times 1000",
+       curva(VOLUMENES, "0 1000 4000 9000 16000 26000 40000 56000 76000 100000"),
+       0,
+       {MAL, EMB, "Puntos:           1           2", "Volumen de la curva entre los puntos (m3):  1000000000.0000000",
+        "Superficie media por subida de cota (m3):  1000000.0000000000", "Cociente:  1000.0000000000000",
+        "Factor de volumen:  1000000.0000000000", RIESGO, FIN},
+       {}});
+  casos.push_back({"curve volumes times 4",
+                   curva(VOLUMENES, "0 4 16 36 64 104 160 224 304 400"),
+                   0,
+                   {MAL, EMB, "Puntos:           1           2", "Cociente:  4.0000000000000000", RIESGO, FIN},
+                   {}});
+  casos.push_back({"an initial volume of 150",
+                   curva("\n50.0\n", "\n150.0\n"),
+                   1,
+                   {SOBRE, EMB, "Mes: volumen inicial", V150, TOPE, RIESGO, PARADA, "Nombre del embalse",
+                    "Embalse Mayor", "Año, Mes:           1           1", "Cota buscada:  548.21666666666658",
+                    "Cota del último punto:  545.00000000000000"},
+                   {}});
+  casos.push_back({"a volume of 150 in month 4",
+                   en("resultados.dat", "\n1 4 0 13.1962 13.1962 0.0000 52.0000", "\n1 4 0 13.1962 13.1962 0.0000 150"),
+                   0,
+                   {SOBRE, EMB, "Mes:           4", V150, TOPE, RIESGO, FIN},
                    {}});
 
   // An input file that cannot be opened names the path tried (a path given
@@ -810,7 +843,6 @@ TEST(Robustness, InputsThatUsersMeet) {
                      EXPECT_EQ(*(registro + 1), "Columna:" + tornal::edit_I(columna, 12) + " Ka(1/d)");
                    }});
   // Asterisks in February, then a stop in May: every file that shows them is named before the stop's lines.
-  const std::string PARADA = "Una profundidad simulada es superior a la profundidad maxima de la curva cota-s";
   casos.push_back({"an inflow at 1e39 degrees in February, then a volume beyond the curve in May",
                    [](const TempDir& d) {
                      cambiar(d, "aportaciones.dat", "2000    5        7.00", "2000    5       1e39");

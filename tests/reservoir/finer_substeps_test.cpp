@@ -698,7 +698,15 @@ TEST(ReservoirFinerSubsteps, FileRowsStayThoseOfTheGivenSubsteps) {
 //   first order: the epilimnion's oxygen ends 0.021, 0.010 and 0.0045 mg/l
 //   off at 30, 60 and 120 sub-steps, the hypolimnion's ammonium 0.71 %,
 //   0.34 % and 0.16 %; the bounds leave a fifth above it at 30. Each layer
-//   held at the part's start took oxygen 0.030 and ammonium 0.9 % off.
+//   held at the part's start took oxygen 0.030 and ammonium 0.9 % off;
+// - one layer 10 m deep with 40 mg/l of organic matter and 10 of ammonium,
+//   constants of 1, reaeration of 0.2 a day, at 240 sub-steps, 239 of them
+//   taking their sinks at their end, where the fine month takes none (its
+//   sinks borne as held: the reference is the step's own). The error is of
+//   first order: oxygen 0.0042 and 0.0015 mg/l off at 120 and 240 sub-steps,
+//   ammonium 0.18 % and 0.04 %; the bounds are about the error at 120. A
+//   sink 1 % larger in the end oxygen's equation moves the oxygen by 0.038
+//   mg/l and organic matter and ammonium by 2.4 %.
 // No sub-step takes a layer's organic matter or ammonium from more than 0.5
 // to 0, and every sub-step's sediment flux follows the anoxia of the bottom
 // layer at its end, as where the sinks are held (read at the sub-step's
@@ -716,6 +724,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
     double ZT = 0.0, KA = 0.05;        // the thermocline (m) and the reaeration (1/day), where vuelco
     bool cerrado = false;              // closed
     bool vertido = false;              // under a loaded outfall, with algae
+    double OD = 0.15;                  // the oxygen's bound (mg/l), where vuelco
   };
   const Fila filas[] = {
       {"turnover, decay 0.5", 0.05, 0.05, 0.5, true, {30, 10}},
@@ -727,6 +736,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
       {"exchange 0.5, out of anoxia", 0.01, 0.01, 0.1, true, {10, 30}, 7.0, 7.0, 25.0, 0.0, 0.05, 0.5, 0.0, 4.0, 0.3},
       {"closed, exchange 0.5", 0.01, 0.01, 0.0, true, {10}, 7.0, 7.0, 93.47, 10.23, 0.02, 0.5, 0.0, 4.0, 0.05, true},
       {"outfall, algae", 0.5, 0.6, 0.1, true, {30}, 6.0, 0.01, 20.0, 5.0, 0.008, 0.1, 0.0, 3.0, 0.3, false, true},
+      {"one layer", 1.0, 1.0, 0.2, true, {240}, 3.0, 3.0, 40.0, 10.0, 0.002, 0.002, 0.0, 0.0, 0.2, false, false, 0.005},
   };
   for (const Fila& f : filas) {
     auto hacer = [&f](double n) {
@@ -807,7 +817,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
           for (auto capa : {&tornal::Simulacion::EMB1CF, &tornal::Simulacion::EMB2CF}) {
             if (k == P.NORG && !f.vertido) continue;
             const double v = (a.sim.*capa)(1, k, mes, 1), fino = (r.sim.*capa)(1, k, mes, 1);
-            double cota = f.vuelco ? (k == P.OD ? 0.15 : f.sustancias * fino) : 0.1 * fino + 0.01;
+            double cota = f.vuelco ? (k == P.OD ? f.OD : f.sustancias * fino) : 0.1 * fino + 0.01;
             if (f.vertido) cota = k == P.OD ? 0.025 : f.sustancias * fino + 0.002;
             EXPECT_NEAR(v, fino, cota) << "month " << mes << ", " << k;
           }

@@ -126,20 +126,20 @@ TEST(ReservoirCurve, LookupsInTheirThreeModes) {
     SCOPED_TRACE(c.nombre);
     tornal::Modelo m = curvas();
     double vol = c.vol, cota = c.cota, sup = c.sup;
-    tornal::CURVAEMBSUB(m, c.K, vol, cota, sup, c.modo);
+    tornal::CURVAEMBSUB(m, c.K, vol, cota, sup, c.modo, 1, 1);
     EXPECT_NEAR(vol, c.evol, 1e-12);
     EXPECT_NEAR(cota, c.ecota, 1e-12);
     EXPECT_NEAR(sup, c.esup, 1e-12);
   }
 }
 
-// A level or surface above the curve: -9999 in both outputs, three lines in
+// A level or surface above the curve: -9999 in both outputs, six lines in
 // the run log (the name at its full 250 characters) and the stop.
 TEST(ReservoirCurve, AboveTheCurveStops) {
   for (int modo : {2, 3}) {
     tornal::Modelo m = curvas();
     double vol = 0.0, cota = modo == 2 ? 10.5 : 0.0, sup = modo == 3 ? 1000.5 : 0.0;
-    EXPECT_EQ(stop_message([&] { tornal::CURVAEMBSUB(m, 1, vol, cota, sup, modo); }), "error");
+    EXPECT_EQ(stop_message([&] { tornal::CURVAEMBSUB(m, 1, vol, cota, sup, modo, 3, 2); }), "error");
     EXPECT_EQ(vol, -9999.0);
     EXPECT_EQ(modo == 2 ? sup : cota, -9999.0);
     // Texts longer than a line go on in pieces of 79.
@@ -156,6 +156,12 @@ TEST(ReservoirCurve, AboveTheCurveStops) {
     const std::string resto = todo.substr(todo.find("Nombre del embalse") + 18);
     EXPECT_NE(resto.find("Embalse de prueba"), std::string::npos);
     EXPECT_GE(resto.size(), 250u);
+    // Then the year and month of the lookup, and the value against the last point's.
+    const std::vector<std::string> l = log_lines(m);
+    const std::string que = modo == 2 ? "Cota" : "Superficie";
+    EXPECT_EQ(tornal::utf8(l.end()[-3]), "Año, Mes:           2           3");
+    EXPECT_EQ(l.end()[-2].rfind(que + " buscada:  " + (modo == 2 ? "10.5" : "1000.5"), 0), 0u);
+    EXPECT_EQ(tornal::utf8(l.back()).rfind(que + " del último punto:  " + (modo == 2 ? "10.0" : "1000.0"), 0), 0u);
   }
 }
 

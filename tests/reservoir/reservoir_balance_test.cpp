@@ -210,7 +210,8 @@ TEST(ReservoirBalance, BookedTermsAreTheFirstStageAndTheStepCarriesThem) {
 // round-off, and returns the change of what the layers hold over the month,
 // relative to the start (nitrogen, phosphorus). `anoxico`: water at 0.3 mg/l
 // of oxygen under 20 of organic matter and 5 of ammonium, whose sub-steps
-// take their oxygen sinks at their end.
+// take their oxygen sinks at their end; in one layer, organic matter and
+// ammonium then change by their booked terms.
 std::pair<double, double> mes_cerrado(double ZT, double INCRETIEM, bool anoxico = false) {
   Modelo m = con_todo();
   tornal::Calidad& c = m.cal;
@@ -233,6 +234,20 @@ std::pair<double, double> mes_cerrado(double ZT, double INCRETIEM, bool anoxico 
   EXPECT_EQ(w.subpasos_oxigeno_implicito > 0, anoxico);
   const int capas = w.dos_capas() ? 2 : 1;
   const auto& P = c.POS;
+  // A one-layer sub-step whose sinks are taken at its end (decay and
+  // nitrification then leave the coefficient of their substance, here 0):
+  // its solve is exact, so organic matter and ammonium change by what is
+  // booked, decay and nitrification included, to round-off.
+  int tomados = 0;
+  for (int j = 1; j <= w.NSUB && anoxico && capas == 1; ++j)
+    for (int k : {P.DBO, P.NH4}) {
+      if (w.AC1I(j, k) != 0.0) continue;
+      const Suma b = reservado(m, w, 1, k, j);
+      EXPECT_NEAR(w.C1I(j, k) - w.P1(j, k), b.v, TOL * (b.escala + std::fabs(w.P1(j, k))))
+          << "sub-step " << j << ", " << k;
+      ++tomados;
+    }
+  EXPECT_EQ(tomados > 0, anoxico && capas == 1);
   const std::vector<std::pair<int, double>> elementos[2] = {
       {{P.NORG, 1.0}, {P.NH4, 1.0}, {P.NO3, 1.0}, {P.CHLA, c.STECHIO(5)}},
       {{P.PORG, 1.0}, {P.PO4, 1.0}, {P.CHLA, c.STECHIO(6)}}};

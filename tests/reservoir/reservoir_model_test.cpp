@@ -173,10 +173,11 @@ TEST(ReservoirClosedForms, EquilibriumTemperature) {
 }
 
 // Each rate of the month is its constant times the sub-step times its own
-// theta to the power T - 20, in either layer at its own temperature (24 degC
-// above, 9 degC below, every theta its own value): then decay and
-// nitrification are limited by the layer's oxygen, O2 / (K + O2), and
-// denitrification inhibited by it, K / (K + O2), each K its own.
+// theta to the power T - 20 (the loss of phosphate has none), in either
+// layer at its own temperature (24 degC above, 9 degC below, every theta its
+// own value): then decay and nitrification are limited by the layer's
+// oxygen, O2 / (K + O2), and denitrification inhibited by it, K / (K + O2),
+// each K its own.
 TEST(ReservoirClosedForms, EveryRateIsCorrectedByItsOwnTheta) {
   using tornal::Array1;
   using tornal::Calidad;
@@ -185,7 +186,7 @@ TEST(ReservoirClosedForms, EveryRateIsCorrectedByItsOwnTheta) {
     Array1<double> TrabajoEmbalse::*capa1;
     Array1<double> TrabajoEmbalse::*capa2;
     Array1<double> Calidad::*constante;
-    int tecta;    // n of TECTAOD(n)
+    int tecta;    // n of TECTAOD(n), 0 for a rate that no theta corrects
     int oxigeno;  // n of the K of CTELIMITACIONNUTRIENTES that limits it, -n that inhibits it, 0 none
   };
   const Tasa tasas[] = {
@@ -197,6 +198,7 @@ TEST(ReservoirClosedForms, EveryRateIsCorrectedByItsOwnTheta) {
       {&TrabajoEmbalse::KMAXGROWAUX1, &TrabajoEmbalse::KMAXGROWAUX2, &Calidad::KMAXGROWEMB, 6, 0},
       {&TrabajoEmbalse::KRESPAUX1, &TrabajoEmbalse::KRESPAUX2, &Calidad::KRESPEMB, 7, 0},
       {&TrabajoEmbalse::KFOSFAUX1, &TrabajoEmbalse::KFOSFAUX2, &Calidad::KFOSFEMB, 8, 0},
+      {&TrabajoEmbalse::KFOSFAAUX1, &TrabajoEmbalse::KFOSFAAUX2, &Calidad::KFOSFAEMB, 0, 0},  // no theta
   };
   OpcionesEmbalse o;
   o.oxigeno = o.nitrogeno = o.fitoplancton = 1;
@@ -221,7 +223,8 @@ TEST(ReservoirClosedForms, EveryRateIsCorrectedByItsOwnTheta) {
   tornal::limitaciones_oxigeno(m, w, 1);
   for (const Tasa& t : tasas)
     for (int capa : {1, 2}) {
-      double esperada = (c.*t.constante)(1) * dt * std::pow(c.TECTAOD(t.tecta), T[capa - 1] - 20.0);
+      double esperada = (c.*t.constante)(1) * dt;
+      if (t.tecta > 0) esperada *= std::pow(c.TECTAOD(t.tecta), T[capa - 1] - 20.0);
       if (t.tecta == 1 && capa == 2) esperada = 0.0;  // reaeration at the surface only
       if (t.tecta == 6 && capa == 2) esperada *= c.FITOENELHIPO;
       const double K = t.oxigeno == 0 ? 0.0 : c.CTELIMITACIONNUTRIENTES(t.oxigeno > 0 ? t.oxigeno : -t.oxigeno);
