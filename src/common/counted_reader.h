@@ -40,7 +40,8 @@ class CountedReader {
   }
 
   // Opens the file at `path`; a failure writes `access_message` and the
-  // path, and stops. A file in UTF-8 is named in the run log (note_file_text).
+  // path, and stops. A file in UTF-8 or UTF-16 is named in the run log, and
+  // one that holds no text stops the run (note_file_text).
   void open(const std::string& path, const char* access_message) {
     if (!open(path)) access_failure(log_, access_message, trimmed(path));
     note_file_text(log_, path, reader_);

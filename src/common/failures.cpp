@@ -9,6 +9,19 @@
 
 namespace tornal {
 
+namespace {
+
+// A file that opens but holds no text: the message and the file, and the
+// stop. No hint of the path's encoding: the path named the file.
+[[noreturn]] void text_failure(RunLog& log, const char* message, const std::string& path) {
+  log.begin_stop();
+  log.write({message});
+  file_line(log, path);
+  stop("error");
+}
+
+}  // namespace
+
 void access_failure(RunLog& log, const char* message, const std::string& path) {
   log.begin_stop();
   log.write({message});
@@ -72,8 +85,21 @@ void unknown_section_note(RunLog& log, const std::string& tag, const std::string
 }
 
 void note_file_text(RunLog& log, const std::string& path, const FreeReader& reader) {
-  if (!reader.read_from_utf8()) return;
-  log.write({"Archivo en UTF-8: se lee como Latin-1"});
+  switch (reader.text_kind()) {
+    case TextKind::Latin1:
+      return;
+    case TextKind::Utf8:
+      log.write({"Archivo en UTF-8: se lee como Latin-1"});
+      break;
+    case TextKind::Utf16:
+      log.write({"Archivo en UTF-16: se lee como Latin-1"});
+      break;
+    case TextKind::Utf16NotWellFormed:
+      text_failure(log, "Archivo en UTF-16 no válido", path);
+    case TextKind::Utf16Unmarked:
+    case TextKind::NulBytes:
+      text_failure(log, "Archivo con bytes nulos: guárdelo como texto", path);
+  }
   file_line(log, path);
   if (reader.first_line_outside_latin1() == 0) return;
   log.write({"Carácter fuera de Latin-1: se lee como ?"});

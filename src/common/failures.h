@@ -51,10 +51,12 @@ inline constexpr const char* DECIMAL_COMMA_REFUSED = "Coma decimal en un registr
 void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line);
 
 // The notes on how the text of the file at `path`, which `reader` has just
-// opened, was read: a file in UTF-8, read as the Latin-1 text it stands for,
-// is named once, as is its first line with a character outside Latin-1
-// (read as '?'); none for a file in Latin-1 or ASCII, with or without a
-// byte-order mark.
+// opened, was read: a file in UTF-8 or UTF-16, read as the Latin-1 text it
+// stands for, is named once, as is its first line with a character outside
+// Latin-1 (read as '?'); none for a file in Latin-1 or ASCII, with or without
+// a byte-order mark. A file that holds no text the reader can read stops the
+// run with its message and the file, as an access failure does: UTF-16 that
+// is not well formed, and NUL bytes (UTF-16 without its mark among them).
 void note_file_text(RunLog& log, const std::string& path, const FreeReader& reader);
 
 }  // namespace tornal

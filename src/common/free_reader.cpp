@@ -267,16 +267,70 @@ void FreeReader::set_text(const std::string& content) {
   index_lines();
 }
 
+bool FreeReader::text_refused() const {
+  return kind_ == TextKind::Utf16NotWellFormed || kind_ == TextKind::Utf16Unmarked || kind_ == TextKind::NulBytes;
+}
+
+namespace {
+
+// Whether a text opens with a byte-order mark of UTF-16, and not with that
+// of UTF-32 (FF FE 00 00).
+bool utf16_marked(std::string_view bytes) {
+  return (bytes.starts_with(UTF16_LE_MARK) || bytes.starts_with(UTF16_BE_MARK)) &&
+         !bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4));
+}
+
+// What a text that holds NUL bytes is: UTF-16 without its mark where every
+// NUL stands at an even place or every one at an odd place (the high bytes of
+// the characters of Latin-1), else bytes of no text.
+TextKind nul_bytes_kind(std::string_view bytes) {
+  std::size_t at = bytes.find('\0');
+  const std::size_t parity = at % 2;
+  for (; at != std::string_view::npos; at = bytes.find('\0', at + 1))
+    if (at % 2 != parity) return TextKind::NulBytes;
+  return TextKind::Utf16Unmarked;
+}
+
+}  // namespace
+
 void FreeReader::take_text(FileText text) {
-  from_utf8_ = false;
+  kind_ = TextKind::Latin1;
   line_outside_latin1_ = 0;
   char* data = text_.get();
+  if (utf16_marked(std::string_view(data, text_size_))) {
+    // Its bytes name no file: a text of paths keeps none.
+    kind_ = TextKind::Utf16;
+    const bool big_endian = std::string_view(data, text_size_).starts_with(UTF16_BE_MARK);
+    const std::size_t mark = UTF16_LE_MARK.size();
+    const std::optional<std::size_t> size =
+        text == FileText::BytesAsTheyStand
+            ? std::nullopt
+            : utf16_to_latin1_in_place(data + mark, text_size_ - mark, big_endian, line_outside_latin1_);
+    if (!size) {
+      if (text != FileText::BytesAsTheyStand) kind_ = TextKind::Utf16NotWellFormed;
+      text_size_ = 0;
+      return;
+    }
+    std::memmove(data, data + mark, *size);
+    text_size_ = *size;
+    // A NUL character: no text either.
+    if (std::memchr(data, '\0', text_size_) != nullptr) {
+      kind_ = TextKind::NulBytes;
+      text_size_ = 0;
+    }
+    return;
+  }
   if (std::string_view(data, text_size_).starts_with(BYTE_ORDER_MARK)) {
     text_size_ -= BYTE_ORDER_MARK.size();
     std::memmove(data, data + BYTE_ORDER_MARK.size(), text_size_);
   }
+  if (std::memchr(data, '\0', text_size_) != nullptr) {
+    kind_ = nul_bytes_kind(std::string_view(data, text_size_));
+    text_size_ = 0;
+    return;
+  }
   if (text == FileText::BytesAsTheyStand || !is_utf8(std::string_view(data, text_size_))) return;
-  from_utf8_ = true;
+  kind_ = TextKind::Utf8;
   text_size_ = utf8_to_latin1_in_place(data, text_size_, line_outside_latin1_);
 }
 
@@ -287,15 +341,22 @@ void FreeReader::index_lines() {
   decimal_comma_met_ = false;
   const char* data = text_.get();
   const std::size_t size = text_size_;
+  // The next LF and the next CR at or after `from`, or the end of the text:
+  // each is looked for again only once passed, so that a text of one kind of
+  // line end is read once for the other.
+  auto next = [data, size](char c, std::size_t from) {
+    const void* p = std::memchr(data + from, c, size - from);
+    return p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - data) : size;
+  };
+  std::size_t lf = next('\n', 0), cr = next('\r', 0);
   std::size_t start = 0;
   while (start < size) {
-    const void* lf = std::memchr(data + start, '\n', size - start);
-    const std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-    std::size_t stop = end;
-    if (stop > start && data[stop - 1] == '\r') --stop;
-    lines_.push_back({start, stop - start});
-    if (lf == nullptr) break;
-    start = end + 1;
+    if (lf < start) lf = next('\n', start);
+    if (cr < start) cr = next('\r', start);
+    // A CR ends a line of its own, but the CR of a CR LF.
+    const std::size_t end = std::min(lf, cr);
+    lines_.push_back({start, end - start});
+    start = end == cr && cr + 1 == lf ? lf + 1 : end + 1;
   }
 }
 
@@ -378,18 +439,31 @@ std::optional<long long> file_line_count(const std::string& path) {
   if (is_folder(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  // The line ends, and a last line without one: counted as the file is
-  // read, never held.
+  // The line ends (an LF, or a CR that no LF follows), and a last line
+  // without one: counted as the file is read, never held.
   constexpr std::size_t CHUNK = 65536;
   const std::unique_ptr<char[]> buffer(new char[CHUNK]);
   long long lines = 0;
   char last = '\n';
+  bool first = true;
   for (;;) {
     in.read(buffer.get(), static_cast<std::streamsize>(CHUNK));
     const std::size_t got = static_cast<std::size_t>(in.gcount());
     const char* const end = buffer.get() + got;
+    // A file in UTF-16, or one that holds NUL bytes, is counted as the
+    // reader takes its text.
+    if ((first && utf16_marked(std::string_view(buffer.get(), got))) ||
+        std::memchr(buffer.get(), '\0', got) != nullptr) {
+      FreeReader reader;
+      if (!reader.open(path) || reader.text_refused()) return std::nullopt;
+      return static_cast<long long>(reader.line_count());
+    }
+    first = false;
+    if (got > 0 && last == '\r' && buffer[0] != '\n') ++lines;
     for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
       ++lines;
+    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p)
+      if (p + 1 < end && p[1] != '\n') ++lines;
     if (got > 0) last = buffer[got - 1];
     if (!in) break;
   }

@@ -13,7 +13,7 @@
 // its last line is ignored (a comma between two digits that leaves numbers
 // there is told: on_shifting_comma); a statement with no items (a heading)
 // passes over exactly one line. Each statement reports read, error or end of
-// file. LF and CR LF line ends are both read.
+// file. LF, CR LF and CR alone are all read as line ends.
 #pragma once
 
 #include <cstddef>
@@ -126,8 +126,20 @@ struct TextRelease {
 // How the bytes of a file are taken once read. A byte-order mark at the
 // start of the file is skipped either way.
 enum class FileText {
-  Latin1,            // a file in UTF-8 (is_utf8) read as the Latin-1 text it stands for
+  Latin1,            // a file in UTF-8 (is_utf8) or UTF-16 read as the Latin-1 text it stands for
   BytesAsTheyStand,  // every byte as it stands: paths, as the file system knows them
+};
+
+// What the bytes of the file last opened were found to be. A file of the
+// last three kinds holds no text that can be read: the reader holds none.
+enum class TextKind {
+  Latin1,              // read as they stand (ASCII, Latin-1, or bytes as they stand)
+  Utf8,                // read as the Latin-1 text they stand for
+  Utf16,               // with its byte-order mark; read as the Latin-1 text it stands for,
+                       // but with FileText::BytesAsTheyStand, where its bytes name nothing
+  Utf16NotWellFormed,  // with its byte-order mark, but an odd count of bytes or a lone surrogate
+  Utf16Unmarked,       // NUL bytes, all at even or all at odd places: UTF-16 without its mark
+  NulBytes,            // other NUL bytes: no text file
 };
 
 class FreeReader {
@@ -138,7 +150,11 @@ class FreeReader {
   // Whether the file last opened was in UTF-8 and is read as Latin-1; the
   // line (counted from 1) of its first character outside Latin-1, read as
   // '?', 0 when there is none.
-  bool read_from_utf8() const { return from_utf8_; }
+  bool read_from_utf8() const { return kind_ == TextKind::Utf8; }
+  // What the file last opened was found to be; whether it holds no text
+  // that can be read (the reader then holds none).
+  TextKind text_kind() const { return kind_; }
+  bool text_refused() const;
   std::size_t first_line_outside_latin1() const { return line_outside_latin1_; }
   // Reads from a text held in memory.
   void set_text(const std::string& content);
@@ -203,13 +219,14 @@ class FreeReader {
 
  private:
   friend class Statement;
-  // Where each line lies in text_, its line end (LF or CR LF) left out.
+  // Where each line lies in text_, its line end (LF, CR LF or CR) left out.
   struct Line {
     std::size_t begin;
     std::size_t length;
   };
   // Skips a byte-order mark at the start of text_ and, as `text` says,
-  // reads a text in UTF-8 as Latin-1.
+  // reads a text in UTF-8 or UTF-16 as Latin-1; a text that cannot be read
+  // (NUL bytes, UTF-16 that is not well formed) is dropped.
   void take_text(FileText text);
   // A statement that took a comma between two digits at line `k` as a
   // separator ends, leaving numbers unread on its last line or not.
@@ -233,7 +250,7 @@ class FreeReader {
   mutable std::vector<unsigned long long> characters_from_;
   mutable std::vector<unsigned long long> values_from_;
   std::string number_;  // a real item spelled for the C library
-  bool from_utf8_ = false;
+  TextKind kind_ = TextKind::Latin1;
   std::size_t line_outside_latin1_ = 0;
   std::function<void(std::size_t)> decimal_comma_note_;
   std::function<void(std::size_t)> shifting_comma_;
@@ -249,7 +266,8 @@ bool file_exists(const std::string& path);
 bool name_exists(const std::string& path);
 
 // The number of lines of the file at `path` as the reader sees them; empty
-// when it cannot be opened. A bound on the records the file can hold.
+// when it cannot be opened, or holds no text that the reader can read. A
+// bound on the records the file can hold.
 std::optional<long long> file_line_count(const std::string& path);
 
 }  // namespace tornal

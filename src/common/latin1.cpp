@@ -52,6 +52,11 @@ char latin1_character(const unsigned char* p, std::size_t left, std::size_t& use
   return code >= kLeast[extra] && code <= 0xFF ? static_cast<char>(code) : '?';
 }
 
+// Whether the character `c` at `i` ends a line: an LF, or a CR that no LF
+// follows (a CR LF ends its line at the LF). `next` is the character after
+// it, or -1 at the end of the text.
+bool ends_line(unsigned c, long next) { return c == '\n' || (c == '\r' && next != '\n'); }
+
 }  // namespace
 
 std::string latin1(std::string_view utf8_text) {
@@ -94,7 +99,7 @@ std::size_t utf8_to_latin1_in_place(char* text, std::size_t length, std::size_t&
   for (std::size_t i = 0; i < length;) {
     const unsigned char c = p[i];
     if (c < 0x80) {
-      if (c == '\n') ++line;
+      if (ends_line(c, i + 1 < length ? p[i + 1] : -1)) ++line;
       p[out++] = c;
       ++i;
       continue;
@@ -104,6 +109,36 @@ std::size_t utf8_to_latin1_in_place(char* text, std::size_t length, std::size_t&
     p[out++] = static_cast<unsigned char>(l);
     if (l == '?' && first_line_outside == 0) first_line_outside = line;
     i += n;
+  }
+  return out;
+}
+
+std::optional<std::size_t> utf16_to_latin1_in_place(char* text, std::size_t length, bool big_endian,
+                                                    std::size_t& first_line_outside) {
+  first_line_outside = 0;
+  if (length % 2 != 0) return std::nullopt;
+  auto* p = reinterpret_cast<unsigned char*>(text);
+  const std::size_t units = length / 2;
+  const std::size_t high = big_endian ? 0 : 1;
+  auto unit = [&](std::size_t k) -> unsigned { return (p[2 * k + high] << 8) | p[2 * k + 1 - high]; };
+  std::size_t line = 1;
+  std::size_t out = 0;
+  // Each unit is read before its bytes are written over: character k goes to
+  // byte out <= k <= 2k.
+  for (std::size_t k = 0; k < units; ++k) {
+    const unsigned u = unit(k);
+    unsigned char c = '?';
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (k + 1 >= units || unit(k + 1) < 0xDC00 || unit(k + 1) > 0xDFFF) return std::nullopt;
+      ++k;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return std::nullopt;
+    } else if (u <= 0xFF) {
+      c = static_cast<unsigned char>(u);
+    }
+    if (c == '?' && u != '?' && first_line_outside == 0) first_line_outside = line;
+    if (ends_line(c, k + 1 < units ? static_cast<long>(unit(k + 1)) : -1)) ++line;
+    p[out++] = c;
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ std::string utf8(std::string_view latin1_text);
 // The byte-order mark that a file saved in UTF-8 may open with.
 inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
+// The byte-order marks of a file saved in UTF-16 ("Unicode" in some Windows
+// editors), little- and big-endian. FF FE 00 00 opens a file in UTF-32, which
+// is no UTF-16.
+inline constexpr std::string_view UTF16_LE_MARK = "\xFF\xFE";
+inline constexpr std::string_view UTF16_BE_MARK = "\xFE\xFF";
+
 // Whether a text is UTF-8 rather than Latin-1: it holds a byte above 127, and
 // every such byte belongs to a well-formed UTF-8 sequence (no overlong form,
 // no surrogate, nothing beyond U+10FFFF). A Latin-1 text of Spanish practically
@@ -29,6 +36,14 @@ bool is_utf8(std::string_view text);
 // length; `first_line_outside` gets the line (counted from 1) of the first
 // character outside Latin-1, 0 when there is none.
 std::size_t utf8_to_latin1_in_place(char* text, std::size_t length, std::size_t& first_line_outside);
+
+// A UTF-16 text (its byte-order mark left out) turned into Latin-1 in place,
+// one byte a character, a character outside Latin-1 (a pair of surrogates
+// among them) becoming '?'. Returns its new length, half the old one, or
+// nothing where the text is not well-formed UTF-16: an odd count of bytes, a
+// surrogate without its pair. `first_line_outside` as for UTF-8.
+std::optional<std::size_t> utf16_to_latin1_in_place(char* text, std::size_t length, bool big_endian,
+                                                    std::size_t& first_line_outside);
 
 // The text held at a fixed length: cut to `length` bytes or filled with blanks.
 std::string padded(std::string_view text, std::size_t length);

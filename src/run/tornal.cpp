@@ -71,6 +71,19 @@ void leer_vekarch(Modelo& m) {
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.
   if (!rd.open(m.ruta("VekArch.cal"), FileText::BytesAsTheyStand)) stop("Falta el archivo Vekarch.cal");
+  // Bytes of UTF-16 name no file, and the run log is not open yet: the
+  // console names the file and what it holds.
+  switch (rd.text_kind()) {
+    case TextKind::Utf16:
+    case TextKind::Utf16NotWellFormed:
+    case TextKind::Utf16Unmarked:
+      stop("Archivo Vekarch.cal en UTF-16: guárdelo en Latin-1 o en UTF-8");
+    case TextKind::NulBytes:
+      stop("Archivo Vekarch.cal con bytes nulos: guárdelo como texto");
+    case TextKind::Latin1:
+    case TextKind::Utf8:
+      break;
+  }
 
   // Record 1: a label and the version; an unreadable version is 1.0.
   std::string etiqueta = blanks(7);

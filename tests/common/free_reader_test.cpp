@@ -23,6 +23,18 @@ using tornal::FileText;
 using tornal::FreeReader;
 using tornal::ReadStatus;
 using tornal::Statement;
+using tornal::TextKind;
+
+// A text saved in UTF-16, little- or big-endian, after `mark`.
+std::string utf16(const std::string& mark, std::u16string_view text, bool big_endian = false) {
+  std::string out = mark;
+  for (const char16_t u : text) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+const std::string LE = "\xFF\xFE", BE = "\xFE\xFF";
 
 // One statement read from `input`. `kinds` holds one letter an item:
 // i integer, r double real, f single real, t text of 12, u text of 3, s skip.
@@ -61,6 +73,7 @@ const std::vector<Row> kRows = {
     {"rest_of_last_line_ignored", "5 6 7 8\nNEXT\n", "ii", {"5", "6"}, ReadStatus::Ok, "NEXT"},
     {"trailing_comma_then_next_line", "5,\n7 8\nNEXT\n", "ii", {"5", "7"}, ReadStatus::Ok, "NEXT"},
     {"crlf_line_ends", "5 abc\r\n\r\nNEXT\r\n", "it", {"5", "abc"}, ReadStatus::Ok, "NEXT"},
+    {"cr_line_ends", "5\r\r abc\rNEXT\r", "it", {"5", "abc"}, ReadStatus::Ok, "NEXT"},
     {"last_line_without_end", "5 6\nNEXT", "ii", {"5", "6"}, ReadStatus::Ok, "NEXT"},
     {"last_value_without_line_end", "5", "i", {"5"}, ReadStatus::Ok, "<eof>"},
     {"latin1_bytes_kept", "Simulaci\xF3n 2\nNEXT\n", "ti", {"Simulaci\xF3n", "2"}, ReadStatus::Ok, "NEXT"},
@@ -335,6 +348,7 @@ const std::vector<WordRow> kWordRows = {
     {"comma_or_slash_first_gives_blanks", ",<TAG>\n/<TAG>\n<TAG>\n", 30, {"", "", "<TAG>"}},
     {"cut_to_length", "<UNIDADES_LARGAS>\n", 4, {"<UNI"}},
     {"crlf_lines", "<A>\r\n\r\n<B>\r\n", 10, {"<A>", "<B>"}},
+    {"cr_lines", "<A>\r\r<B>\r1\r", 10, {"<A>", "<B>", "1"}},
     {"last_line_without_end", "<A>\n<B>", 10, {"<A>", "<B>"}},
     {"quoted_word_with_blanks", "'dos palabras' x\n", 20, {"dos palabras"}},
     {"empty_file", "", 10, {}},
@@ -422,6 +436,8 @@ TEST(FreeReader, OpensFilesAndRefusesWhatIsNoFile) {
 TEST(FreeReader, FileReadsAsItsTextInMemory) {
   const std::string largo(70000, 'x');
   std::vector<std::string> textos = {"a\nb\n", "a\r\nb\r\n", "a\nb", "a\nb\r", "\n\na\n\n", "a\rb c\n", "", "\r\n"};
+  // CR line ends, and a CR LF and a CR alone where the stream's buffer ends.
+  textos.insert(textos.end(), {"a\r\rb\r\n\rc\r", std::string(65535, 'x') + "\r\ny", std::string(65535, 'x') + "\ry"});
   textos.push_back(largo);
   textos.back().append("\r\n").append(largo);
   textos.push_back("x y\n");
@@ -451,9 +467,10 @@ TEST(FreeReader, FileReadsAsItsTextInMemory) {
 }
 
 // The bytes of a file as the reader takes them: a byte-order mark skipped, a
-// file in UTF-8 read as the Latin-1 text it stands for, a character outside
-// Latin-1 read as '?' and its first line kept; a file that is not wholly
-// UTF-8 (a surrogate, an overlong form), and a file of paths, as they stand.
+// file in UTF-8 or UTF-16 read as the Latin-1 text it stands for, a character
+// outside Latin-1 read as '?' and its first line kept; a file that is not
+// wholly UTF-8 (a surrogate, an overlong form), and a file of paths, as they
+// stand; UTF-16 that is not well formed and NUL bytes, no text at all.
 TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
   constexpr std::size_t NO = SIZE_MAX;
   const struct {
@@ -461,7 +478,18 @@ TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
     FileText como;
     std::vector<std::string> palabras;  // the first word of each line
     std::size_t fuera;                  // first_line_outside_latin1, or NO: not UTF-8
+    std::optional<TextKind> tipo = {};  // where it is not UTF-8 or Latin-1 as `fuera` says
   } casos[] = {
+      {utf16(LE, u"'R\u00EDo'\r\ny\r\n"), FileText::Latin1, {"R\xEDo", "y"}, 0, TextKind::Utf16},
+      {utf16(BE, u"a\rb\u20AC\r\r\U0001F600c\n", true), FileText::Latin1, {"a", "b?", "?c"}, 2, TextKind::Utf16},
+      {LE + std::string("a\0b", 3), FileText::Latin1, {}, 0, TextKind::Utf16NotWellFormed},
+      {utf16(LE, std::u16string{u'a', char16_t(0xD800), u'b'}), FileText::Latin1, {}, 0, TextKind::Utf16NotWellFormed},
+      {utf16(LE, std::u16string{u'a', char16_t(0xDC00)}), FileText::Latin1, {}, 0, TextKind::Utf16NotWellFormed},
+      {utf16(LE, std::u16string{u'a', u'\0'}), FileText::Latin1, {}, NO, TextKind::NulBytes},
+      {utf16("", u"x y\r\n"), FileText::Latin1, {}, NO, TextKind::Utf16Unmarked},
+      {std::string("x\0\0y", 4), FileText::Latin1, {}, NO, TextKind::NulBytes},
+      {utf16(LE + std::string(2, '\0'), u"x\n"), FileText::Latin1, {}, NO, TextKind::NulBytes},
+      {"a\r\xE2\x82\xAC\r", FileText::Latin1, {"a", "?"}, 2},
       {"\xEF\xBB\xBFx\r\ny\r\n", FileText::Latin1, {"x", "y"}, NO},
       {"\xEF\xBB\xBFR\xEDo\n", FileText::Latin1, {"R\xEDo"}, NO},
       {"'R\xC3\xADo\xC3\x91'\r\n\xC2\xB0\r\n", FileText::Latin1, {"R\xEDo\xD1", "\xB0"}, 0},
@@ -483,8 +511,8 @@ TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
     std::vector<std::string> palabras;
     while (const auto w = rd.first_word(20)) palabras.push_back(tornal::trimmed(*w));
     EXPECT_EQ(palabras, c.palabras);
-    EXPECT_EQ(rd.read_from_utf8(), c.fuera != NO);
-    if (rd.read_from_utf8()) {
+    EXPECT_EQ(rd.text_kind(), c.tipo.value_or(c.fuera != NO ? TextKind::Utf8 : TextKind::Latin1));
+    if (c.fuera != NO) {
       EXPECT_EQ(rd.first_line_outside_latin1(), c.fuera);
     }
   }
@@ -569,14 +597,15 @@ TEST(FreeReader, IntegersTakeRepeatedCopiesAtOnce) {
 }
 
 // A file whose size the system does not tell beforehand is read whole all
-// the same.
+// the same (the program's name and its line end: the arguments of
+// /proc/self/cmdline are parted by NUL bytes, which no text holds).
 TEST(FreeReader, ReadsAFileOfUnknownSize) {
-  const std::string bytes = tornal_test::TempDir::read_file("/proc/self/cmdline");
+  const std::string bytes = tornal_test::TempDir::read_file("/proc/self/comm");
   ASSERT_FALSE(bytes.empty());
   FreeReader rd;
-  ASSERT_TRUE(rd.open("/proc/self/cmdline"));
+  ASSERT_TRUE(rd.open("/proc/self/comm"));
   EXPECT_EQ(rd.line_count(), 1u);
-  EXPECT_EQ(rd.characters_left(), bytes.size() + 1);
+  EXPECT_EQ(rd.characters_left(), bytes.size());
 }
 
 // Every form of a real item gives the value that the C library reads from

@@ -910,6 +910,76 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"Lectura de archivos de calidad realizada con éxito", FIN},
                    {}});
 
+  // The basin with a tornal.avz of sections and a bucle.avz that cuts a loop
+  // (the return moved to the head of the basin) in UTF-16 with its mark or
+  // with CR line ends: the results of the files as they stand, byte for byte.
+  // Without its mark, or cut at an odd byte, a file stops the run before the
+  // first month; VekArch.cal in UTF-16 is refused on the console.
+  auto con_avz_y_bucle = [](const TempDir& d) {
+    overlay_inputs(e2e_data("input/basin"), d);
+    poner_linea(d, "red.dat", 49, "1");
+    d.write("bucle.avz", "Cortes\r\n<RETORNOS_CONTAMINADOS>\r\n1\r\n1\r\n");
+    std::string avz = "Opciones\r\n<CURVAS_TEMPORALES>\r\n";
+    for (int t = 0; t < 24; ++t) avz += t % 12 < 6 ? "1.0 0.6 0.2 0.5 0.9\r\n" : "1.0 1.2 1.0 1.2 1.2\r\n";
+    d.write("tornal.avz", avz);
+  };
+  auto como_en_latin1 = [con_avz_y_bucle](const TempDir& d) {
+    TempDir latin1;
+    copy_example("basin", latin1);
+    con_avz_y_bucle(latin1);
+    ASSERT_EQ(run_tornal(latin1).status, 0);
+    for (const std::string& f : e2e_layout().resultados) EXPECT_EQ(d.read(f), latin1.read(f)) << f;
+  };
+  auto en_utf16 = [](const TempDir& d, const std::string& archivo, const std::string& marca) {
+    std::string t = marca;
+    for (const char c : d.read(archivo)) t += marca == "\xFE\xFF" ? std::string{'\0', c} : std::string{c, '\0'};
+    d.write(archivo, t);
+  };
+  // In the order they are read; VekArch.cal last.
+  const std::vector<std::string> ENTRADAS = {"red.xml",          "red.dat",          "bucle.avz",      "calidad.dat",
+                                             "aportaciones.dat", "coeficientes.dat", "resultados.dat", "Criterios.txt",
+                                             "tornal.avz",       "VekArch.cal"};
+  std::vector<std::string> notas;
+  for (std::size_t k = 0; k + 1 < ENTRADAS.size(); ++k)
+    notas.insert(notas.end(), {"Archivo en UTF-16: se lee como Latin-1", "Archivo: " + ENTRADAS[k]});
+  notas.push_back(FIN);
+  casos.push_back({"every input file but VekArch.cal in UTF-16 with its mark, little- and big-endian in turn",
+                   [=](const TempDir& d) {
+                     con_avz_y_bucle(d);
+                     for (std::size_t k = 0; k + 1 < ENTRADAS.size(); ++k)
+                       en_utf16(d, ENTRADAS[k], k % 2 ? "\xFE\xFF" : "\xFF\xFE");
+                   },
+                   0, notas, como_en_latin1});
+  casos.push_back({"every input file with CR line ends",
+                   [=](const TempDir& d) {
+                     con_avz_y_bucle(d);
+                     for (const std::string& f : ENTRADAS) {
+                       std::string t = d.read(f);
+                       std::erase(t, '\r');
+                       std::replace(t.begin(), t.end(), '\n', '\r');
+                       d.write(f, t);
+                     }
+                   },
+                   0,
+                   {"Existen retornos que hacen bucles", "Existen curvas temporales variables", FIN},
+                   como_en_latin1});
+  const char* const VEKARCH = "Archivo Vekarch.cal en UTF-16: guárdelo en Latin-1 o en UTF-8\n";
+  for (const auto& [archivo, marca, en_registro, consola] :
+       {std::tuple<std::string, std::string, std::vector<std::string>, const char*>{
+            "Criterios.txt", "", {"Archivo con bytes nulos: guárdelo como texto", "Archivo: Criterios.txt"}, "error\n"},
+        {"coeficientes.dat", "\xFF\xFE\n", {"Archivo en UTF-16 no válido", "Archivo: coeficientes.dat"}, "error\n"},
+        {"VekArch.cal", "\xFF\xFE", {}, VEKARCH},
+        {"VekArch.cal", "", {}, VEKARCH}})
+    casos.push_back({"a file in UTF-16 without its mark or of an odd count of bytes; VekArch.cal in UTF-16",
+                     [=](const TempDir& d) {
+                       overlay_inputs(e2e_data("input/basin"), d);
+                       en_utf16(d, archivo, marca);
+                     },
+                     1,
+                     en_registro,
+                     {},
+                     consola});
+
   correr_tabla(casos);
 }
 

@@ -100,7 +100,7 @@ SPECIAL_BYTES = b"0123456789-+.EeDd/,*' \t\n\r\"<>x"
 # Console messages of the stops that come before the run log is open.
 BEFORE_LOG = ("Falta el archivo Vekarch.cal", "Error en la lectura del archivo Vekarch.cal",
               "Error en el archivo Vekarch.cal", "Error en el acceso al archivo de registro",
-              "Coma decimal en un registro")
+              "Coma decimal en un registro", "Archivo Vekarch.cal en UTF-16", "Archivo Vekarch.cal con bytes nulos")
 SANITIZER = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:", b"SUMMARY: UndefinedBehavior",
              b"AddressSanitizer:DEADLYSIGNAL")
 OUT_OF_MEMORY = (b"rss limit exhausted", b"out of memory", b"allocation-size-too-big", b"malloc limit",
@@ -429,10 +429,12 @@ def judge_files(folder, inputs, log):
     # as "Inf" that the inputs hold (in a name the outputs copy) is no number
     # of the run.
     warned = log is not None and any(w in log for w in WARNINGS)
-    copied = {m.group(1).lower() for data in inputs.values() for m in NONFINITE_TEXT.finditer(data)}
+    # The texts of the inputs as the program reads them (UTF-16 as Latin-1).
+    texts = {name: work.file_text(data) for name, data in inputs.items()}
+    copied = {m.group(1).lower() for data in texts.values() for m in NONFINITE_TEXT.finditer(data)}
     named = False
     listed = files_with_asterisks(log) if log is not None else set()
-    names = copied_asterisk_texts(inputs)
+    names = copied_asterisk_texts(texts)
     for name, data in written_files(folder, inputs):
         if b"Numero de versio:" in data:
             continue

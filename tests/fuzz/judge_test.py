@@ -44,6 +44,18 @@ A_MILLION_SEGMENTS = ("calidad.dat", b"   500.0    500.0    500.0    250.0    IN
                       b"   500.0    0.0085    500.0    250.0    INCRX")
 UNCHANGED = (None, None, None)
 
+
+def utf16(data):
+    """A file saved in UTF-16 with its byte-order mark."""
+    return b"\xff\xfe" + data.decode("latin-1").encode("utf-16-le")
+
+
+# The same million segments, with calidad.dat in UTF-16 and CR line ends: its
+# least work is read as the program reads the file.
+CALIDAD = basins.example_basin(EXAMPLES)["calidad.dat"]
+A_MILLION_SEGMENTS_UTF16_CR = ("calidad.dat", CALIDAD, utf16(
+    CALIDAD.replace(A_MILLION_SEGMENTS[1], A_MILLION_SEGMENTS[2]).replace(b"\r\n", b"\r")))
+
 # (what, basin, (file, text, its replacement), run log, seconds of the
 # optimised run or "cut" at its limit, seconds of the run under test or
 # "cut" at its limit or "wait" with its time unspent, what is held)
@@ -61,6 +73,8 @@ TIMES = [
     ("the example, whose optimised run did not end either", "example", UNCHANGED, b"", "cut", "cut", "hang"),
     ("the example with reach 2 in a million segments (65 s of the optimised build), which did not end",
      "example", A_MILLION_SEGMENTS, b"", "cut", "cut", "ok-long-run"),
+    ("the same, calidad.dat in UTF-16 with CR line ends", "example", A_MILLION_SEGMENTS_UTF16_CR, b"", "cut", "cut",
+     "ok-long-run"),
     ("the example, a run that waits, its processor time unspent", "example", UNCHANGED, b"", 0.05, "wait",
      "hang"),
 ]
@@ -74,6 +88,9 @@ NO_AQUIFER = ("red.dat", b"\n1 0 0\n'Regadio", b"\n2 0 0\n'Regadio")
 # A comment of the example's coefficients file with a number scaled by 30
 # orders of magnitude, which changes no result.
 SCALED = ("coeficientes.dat", b"a + b * U ** c (1/d", b"a + b * U ** c (1e30/d")
+
+VEKARCH = basins.example_basin(EXAMPLES)["VekArch.cal"]
+VEKARCH_UTF16 = ("VekArch.cal", VEKARCH, utf16(VEKARCH))
 
 
 def names_unreadable(folder):
@@ -96,6 +113,7 @@ RUNS = [
     ("the example, Rio Medio about a millimetre deep and a number scaled by 1e30, its asterisks unnamed",
      "example", [MILLIMETRE, SCALED], "nonfinite", names_unreadable),
     ("the same, then a stop", "example", [MILLIMETRE, SCALED, NO_AQUIFER], "nonfinite", names_unreadable),
+    ("the example, VekArch.cal in UTF-16: refused on the console", "example", [VEKARCH_UTF16], "ok-stop-before-log"),
 ]
 
 HEADER = b" Numero de versio:  1.39999998    \n"

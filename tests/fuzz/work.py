@@ -79,20 +79,49 @@ class EndOfFile(Refused):
     """The end of the file where a record should stand."""
 
 
+def _text(data, paths):
+    """The text of a file as the program takes it: a byte-order mark skipped,
+    UTF-16 read as Latin-1 (a character beyond it as '?'), but in a file of
+    paths; a file of NUL bytes, or of UTF-16 that is not well formed,
+    refused. UTF-8 is left as it stands: its numbers read the same."""
+    if data[:2] in (b"\xff\xfe", b"\xfe\xff") and data[:4] != b"\xff\xfe\x00\x00":
+        if paths:
+            raise Refused("UTF-16")
+        try:
+            text = data[2:].decode("utf-16-le" if data[:2] == b"\xff\xfe" else "utf-16-be")
+        except UnicodeDecodeError:
+            raise Refused("UTF-16 not well formed")
+        text = "".join(c if ord(c) <= 0xFF else "?" for c in text)
+    else:
+        text = data[3:].decode("latin-1") if data.startswith(b"\xef\xbb\xbf") else data.decode("latin-1")
+    if "\0" in text:
+        raise Refused("NUL bytes")
+    return text
+
+
+def file_text(data):
+    """The bytes of an input file as the program reads them, in Latin-1 (a
+    file that it refuses as they stand)."""
+    try:
+        return _text(data, False).encode("latin-1")
+    except Refused:
+        return data
+
+
 class Records:
     """A file read by free-format statements as the program reads it: each
     statement starts on a new line and takes its items across as many lines
     as it needs; blanks, tabs and commas separate items, a slash ends the
     statement, quoted texts are read whole, r*v repeats a value; the rest of
     the last line is passed over; a statement without items (a heading)
-    passes over one line."""
+    passes over one line. LF, CR LF and CR alone end a line."""
 
-    def __init__(self, data):
-        text = data.decode("latin-1")
-        lines = text.split("\n")
+    def __init__(self, data, paths=False):
+        text = _text(data, paths)
+        lines = re.split("\r\n|\r|\n", text)
         if lines and lines[-1] == "":
             lines.pop()
-        self.lines = [l[:-1] if l.endswith("\r") else l for l in lines]
+        self.lines = lines
         self.next = 0
 
     def heading(self, count=1):
@@ -243,7 +272,7 @@ class _Basin:
         self.files = files
 
     def configuration(self):
-        r = Records(self.files["VekArch.cal"])
+        r = Records(self.files["VekArch.cal"], paths=True)
         try:
             label = r.read("tr")
             version = 1.0 if label[1] is None else label[1]
