@@ -581,8 +581,8 @@ void oxigeno_final_capa(const DosCapas& d, int capa, double h, const Matriz& F, 
 // Newton step that stands would (1e-8 of x + K). Whether it settled: false
 // where the turns ran out, or their roots their iterations; x then stands
 // where the last turn left it. On return x is where the sinks were last
-// taken.
-bool oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double a[2], double x[2]) {
+// taken. a_turnos counts the calls that went to the layers in turn.
+bool oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double a[2], double x[2], int& a_turnos) {
   if (std::isnan(a[0]) || std::isnan(a[1])) {  // a divergence, which the sub-step's end notes
     x[0] = a[0], x[1] = a[1];
     return true;
@@ -619,6 +619,7 @@ bool oxigenos_finales(const DosCapas& d, double h, const Matriz& F, const double
     if (y0 == x[0] && y1 == x[1]) break;
     x[0] = y0, x[1] = y1;
   }
+  ++a_turnos;
   for (int vuelta = 0; vuelta < VUELTAS; ++vuelta) {
     const double x0 = x[0], x1 = x[1];
     bool asentada = true;
@@ -712,7 +713,7 @@ void limitaciones_al_final(Modelo& m, TrabajoEmbalse& w, int j) {
   for (int k = 1; k <= PARTES; ++k) {
     const PasoEmbalse p = paso_dos_capas(A1 / n, B1 / n, D1 / n, A2 / n, B2 / n, D2 / n, x[0], x[1]);
     const double a[2] = {p.bruto1, p.bruto2};
-    if (!oxigenos_finales(d, parte, F, a, x)) asentado = false;
+    if (!oxigenos_finales(d, parte, F, a, x, w.partes_a_turnos)) asentado = false;
     // The substances to the part's end at those limitations.
     d.partes(x, parte);
     for (int i = 0; i < 2; ++i) {

@@ -105,10 +105,11 @@ struct TrabajoEmbalse {
   // stands, and the run log names the month (oxigeno_sin_converger).
   bool oxigeno_sin_converger = false;      // the solve in hand
   int subpasos_oxigeno_sin_converger = 0;  // the month's sub-steps whose solve that stood so ended
-  FinOxigeno fin_oxigeno1,                 // what such a sub-step gives layer 1
-      fin_oxigeno2;                        // and layer 2
-  TerminosOxigeno terminos_oxigeno1,       // the oxygen's terms of the sub-step in hand, layer 1
-      terminos_oxigeno2;                   // and layer 2
+  int partes_a_turnos = 0;            // the month's parts whose two layers' Newton steps gave way to the layers in turn
+  FinOxigeno fin_oxigeno1,            // what such a sub-step gives layer 1
+      fin_oxigeno2;                   // and layer 2
+  TerminosOxigeno terminos_oxigeno1,  // the oxygen's terms of the sub-step in hand, layer 1
+      terminos_oxigeno2;              // and layer 2
   // The sub-steps of the month that make up each given one: 1, or 2, 4, 8,
   // ... when the given sub-steps diverge and the month is integrated again
   // from its start in the work arrays `fino` (kept for the next such month

@@ -48,6 +48,7 @@ void TrabajoEmbalse::dimensionar(int nsub, int NC, int NUMCONT1OR) {
   subpasos_solo_carga = 0;
   oxigeno_sin_converger = false;
   subpasos_oxigeno_sin_converger = 0;
+  partes_a_turnos = 0;
   subpaso_diverge = contaminante_diverge = 0;
   factor = 1;
 }

@@ -863,6 +863,7 @@ TEST(ReservoirFinerSubsteps, OxygenSinksAtTheSubstepEndAgainstTheFineMonth) {
         tomados += w.subpasos_oxigeno_implicito;
         EXPECT_EQ(a.sim.MESESOXIGENOSINCONVERGEREMB(1), 0) << "month " << mes;
         const tornal::TrabajoEmbalse& v = w.integrado();
+        EXPECT_EQ(v.partes_a_turnos, 0) << "month " << mes;  // the Newton steps settle
         for (int j = 1; j <= v.NSUB; ++j) {
           const double fondo = v.dos_capas() ? v.C2I(j, P.OD) : v.C1I(j, P.OD);
           EXPECT_EQ(v.SINFLUJOSED(j), fondo < 1.0 ? 0 : 1) << "month " << mes << ", sub-step " << j;
