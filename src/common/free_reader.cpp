@@ -286,9 +286,15 @@ bool utf16_marked(std::string_view bytes) {
 TextKind nul_bytes_kind(std::string_view bytes) {
   std::size_t at = bytes.find('\0');
   const std::size_t parity = at % 2;
-  for (; at != std::string_view::npos; at = bytes.find('\0', at + 1))
+  std::size_t nuls = 0;
+  for (; at != std::string_view::npos; at = bytes.find('\0', at + 1)) {
     if (at % 2 != parity) return TextKind::NulBytes;
-  return TextKind::Utf16Unmarked;
+    ++nuls;
+  }
+  // A text in UTF-16 is mostly Latin-1 characters, each with a NUL byte: at
+  // least half of the places of that parity hold one. A stray NUL or two in
+  // a text of one byte a character does not make it UTF-16.
+  return 4 * nuls >= bytes.size() ? TextKind::Utf16Unmarked : TextKind::NulBytes;
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ enum class TextKind {
   Utf16,               // with its byte-order mark; read as the Latin-1 text it stands for,
                        // but with FileText::BytesAsTheyStand, where its bytes name nothing
   Utf16NotWellFormed,  // with its byte-order mark, but an odd count of bytes or a lone surrogate
-  Utf16Unmarked,       // NUL bytes, all at even or all at odd places: UTF-16 without its mark
+  Utf16Unmarked,       // NUL bytes, all at even or all at odd places and half of them: UTF-16 without its mark
   NulBytes,            // other NUL bytes: no text file
 };
 

@@ -190,9 +190,7 @@ Retenido retenido(const Modelo& m, const TrabajoEmbalse& w, int j, int k) {
 // Sub-step j of constituent k as the judge takes it.
 Subpaso subpaso(const Modelo& m, const TrabajoEmbalse& w, int j, int k, bool al_fin) {
   const Retorno L = retorno(m, w, j, k, al_fin);
-  const Retenido r = retenido(m, w, j, k);
-  return {
-      w.dos_capas(), w.AC1I(j, k) - r.capa1, w.BC1I(j, k), w.AC2I(j, k) - r.capa2, w.BC2I(j, k), L.capa1, L.capa2, 0.0};
+  return {w.dos_capas(), w.AC1I(j, k), w.BC1I(j, k), w.AC2I(j, k), w.BC2I(j, k), L.capa1, L.capa2, 0.0};
 }
 
 // The least of 1, 2, 4, ... up to `limite` by which a sub-step would have
@@ -409,8 +407,13 @@ int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite) {
     if (k < 1) continue;
     for (int j = 1; j <= ultimo; ++j) {
       if (w.SOLOCARGA(j) == 0 || !sano(w, j, k)) continue;
-      const int f = division_estable(subpaso(m, w, j, k, false), limite);
-      if (f == 0) return 0;
+      Subpaso p = subpaso(m, w, j, k, false);
+      const Retenido r = retenido(m, w, j, k);
+      p.A1 -= r.capa1, p.A2 -= r.capa2;
+      // Where no count would bear the sinks held, refining is of no use to
+      // the held step: the month is not refined for them, and the sub-step
+      // stays the method's, as the other taken ones.
+      const int f = division_estable(p, limite);
       if (f > division) division = f;
     }
   }

@@ -328,7 +328,7 @@ CapaTomada capa_tomada(const Modelo& m, const CapaEmbalse& c, int j) {
 constexpr int PARTES = 4;
 // The joint Newton steps of a part: they settled within 9 on those prisms,
 // whose K were 0.01 and more; below, an end rising from 0 about doubles at
-// each step, and where twelve do not do (K near 0.0001, 4 parts in 92,000)
+// each step, and where twelve do not do (K near 0.0001: 4 parts in 92,000 of 320 such prisms)
 // the layers in turn take the part.
 constexpr int PASOS_NEWTON = 12;
 // The turns of the layers in turn: each shrinks the distance to the ends

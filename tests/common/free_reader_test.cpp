@@ -488,6 +488,7 @@ TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
       {utf16(LE, std::u16string{u'a', u'\0'}), FileText::Latin1, {}, NO, TextKind::NulBytes},
       {utf16("", u"x y\r\n"), FileText::Latin1, {}, NO, TextKind::Utf16Unmarked},
       {std::string("x\0\0y", 4), FileText::Latin1, {}, NO, TextKind::NulBytes},
+      {std::string("x y z\r\n\0", 8), FileText::Latin1, {}, NO, TextKind::NulBytes},  // one stray NUL
       {utf16(LE + std::string(2, '\0'), u"x\n"), FileText::Latin1, {}, NO, TextKind::NulBytes},
       {"a\r\xE2\x82\xAC\r", FileText::Latin1, {"a", "?"}, 2},
       {"\xEF\xBB\xBFx\r\ny\r\n", FileText::Latin1, {"x", "y"}, NO},
