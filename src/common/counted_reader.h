@@ -19,25 +19,29 @@
 
 namespace tornal {
 
+// Opens the file `file` (its path without trailing blanks) in `reader`,
+// watched for decimal commas: the first comma between two digits that a
+// record takes as a separator is noted in the run log with the file and its
+// line; a record that such a comma shifts (numbers left unread on its last
+// line) stops the run there. False when the file cannot be opened.
+inline bool open_watched(FreeReader& reader, RunLog& log, const std::string& file) {
+  reader.on_decimal_comma(
+      [&log, file](std::size_t line) { decimal_comma_note(log, file, static_cast<long long>(line) + 1); });
+  reader.on_shifting_comma(
+      [&log, file](std::size_t line) { decimal_comma_failure(log, file, static_cast<long long>(line) + 1); });
+  return reader.open(file);
+}
+
 class CountedReader {
  public:
   // `first`: the counter before the first record is read.
   CountedReader(RunLog& log, const char* read_message, const char* counter_label, long first = 0)
       : log_(log), read_message_(read_message), counter_label_(counter_label), counter_(first) {}
 
-  // Opens the file at `path` (trailing blanks are no part of it); the
-  // caller reports a failure, each file with its own message. The first
-  // comma between two digits that a record takes as a separator is noted in
-  // the run log with the file and its line; a record that such a comma
-  // shifts (numbers left unread on its last line) stops the run there.
-  bool open(const std::string& path) {
-    std::string file = trimmed(path);
-    reader_.on_decimal_comma(
-        [&log = log_, file](std::size_t line) { decimal_comma_note(log, file, static_cast<long long>(line) + 1); });
-    reader_.on_shifting_comma(
-        [&log = log_, file](std::size_t line) { decimal_comma_failure(log, file, static_cast<long long>(line) + 1); });
-    return reader_.open(file);
-  }
+  // Opens the file at `path` (trailing blanks are no part of it), watched
+  // for decimal commas (open_watched); the caller reports a failure, each
+  // file with its own message.
+  bool open(const std::string& path) { return open_watched(reader_, log_, trimmed(path)); }
 
   // Opens the file at `path`; a failure writes `access_message` and the
   // path, and stops. A file in UTF-8 or UTF-16 is named in the run log, and

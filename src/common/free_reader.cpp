@@ -304,16 +304,18 @@ void FreeReader::take_text(FileText text) {
   line_outside_latin1_ = 0;
   char* data = text_.get();
   if (utf16_marked(std::string_view(data, text_size_))) {
-    // Its bytes name no file: a text of paths keeps none.
     kind_ = TextKind::Utf16;
+    // Its bytes name no file: a text of paths keeps none.
+    if (text == FileText::BytesAsTheyStand) {
+      text_size_ = 0;
+      return;
+    }
     const bool big_endian = std::string_view(data, text_size_).starts_with(UTF16_BE_MARK);
     const std::size_t mark = UTF16_LE_MARK.size();
     const std::optional<std::size_t> size =
-        text == FileText::BytesAsTheyStand
-            ? std::nullopt
-            : utf16_to_latin1_in_place(data + mark, text_size_ - mark, big_endian, line_outside_latin1_);
+        utf16_to_latin1_in_place(data + mark, text_size_ - mark, big_endian, line_outside_latin1_);
     if (!size) {
-      if (text != FileText::BytesAsTheyStand) kind_ = TextKind::Utf16NotWellFormed;
+      kind_ = TextKind::Utf16NotWellFormed;
       text_size_ = 0;
       return;
     }
@@ -456,14 +458,14 @@ std::optional<long long> file_line_count(const std::string& path) {
     in.read(buffer.get(), static_cast<std::streamsize>(CHUNK));
     const std::size_t got = static_cast<std::size_t>(in.gcount());
     const char* const end = buffer.get() + got;
-    // A file in UTF-16, or one that holds NUL bytes, is counted as the
-    // reader takes its text.
-    if ((first && utf16_marked(std::string_view(buffer.get(), got))) ||
-        std::memchr(buffer.get(), '\0', got) != nullptr) {
+    // A file in UTF-16 is counted as the reader takes its text; any other
+    // that holds a NUL byte is one the reader refuses.
+    if (first && utf16_marked(std::string_view(buffer.get(), got))) {
       FreeReader reader;
       if (!reader.open(path) || reader.text_refused()) return std::nullopt;
       return static_cast<long long>(reader.line_count());
     }
+    if (std::memchr(buffer.get(), '\0', got) != nullptr) return std::nullopt;
     first = false;
     if (got > 0 && last == '\r' && buffer[0] != '\n') ++lines;
     for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)

@@ -147,14 +147,12 @@ class FreeReader {
   FreeReader() = default;
   // Opens an existing file; false when it cannot be opened or read.
   bool open(const std::string& path, FileText text = FileText::Latin1);
-  // Whether the file last opened was in UTF-8 and is read as Latin-1; the
-  // line (counted from 1) of its first character outside Latin-1, read as
-  // '?', 0 when there is none.
-  bool read_from_utf8() const { return kind_ == TextKind::Utf8; }
   // What the file last opened was found to be; whether it holds no text
   // that can be read (the reader then holds none).
   TextKind text_kind() const { return kind_; }
   bool text_refused() const;
+  // The line (counted from 1) of the file's first character outside
+  // Latin-1, read as '?', 0 when there is none.
   std::size_t first_line_outside_latin1() const { return line_outside_latin1_; }
   // Reads from a text held in memory.
   void set_text(const std::string& content);

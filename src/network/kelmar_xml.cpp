@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/counted_reader.h"
 #include "common/failures.h"
 #include "common/free_reader.h"
 #include "common/latin1.h"
@@ -116,11 +117,7 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML) {
 
   FreeReader rd;
   const std::string ruta = trimmed(PATHARCHIVOKELMARXML);
-  rd.on_decimal_comma(
-      [&m, ruta](std::size_t linea) { decimal_comma_note(m.log, ruta, static_cast<long long>(linea) + 1); });
-  rd.on_shifting_comma(
-      [&m, ruta](std::size_t linea) { decimal_comma_failure(m.log, ruta, static_cast<long long>(linea) + 1); });
-  if (!rd.open(ruta)) access_failure(m.log, ERROR_ACCESO_XML, ruta);
+  if (!open_watched(rd, m.log, ruta)) access_failure(m.log, ERROR_ACCESO_XML, ruta);
   note_file_text(m.log, ruta, rd);
 
   int NUMAUXACUIFEROS = 0;

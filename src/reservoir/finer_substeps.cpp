@@ -169,24 +169,6 @@ Retorno retorno(const Modelo& m, const TrabajoEmbalse& w, int j, int k, bool al_
 
 bool sin_retorno(const Retorno& L) { return L.capa1 == 0.0 && L.capa2 == 0.0; }
 
-// What a sub-step taken for the quarter rule alone (SOLOCARGA) leaves out of
-// the coefficients of organic matter and ammonium that the held sub-step
-// would hold: the decay and the nitrification at the limitations of its
-// start, of each layer. The quarter rule is one of accuracy: it must not keep
-// a month from being refined where the step would not bear those sinks held.
-// Sub-steps taken for the slope or for a held end below 0 are the method's
-// alone and weigh as they stand.
-struct Retenido {
-  double capa1 = 0.0, capa2 = 0.0;
-};
-Retenido retenido(const Modelo& m, const TrabajoEmbalse& w, int j, int k) {
-  const PosicionesContaminantes& P = m.cal.POS;
-  if (w.subpasos_solo_carga == 0 || w.SOLOCARGA(j) == 0) return {};
-  if (k == P.DBO) return {w.KDAUX1(j), w.dos_capas() ? w.KDAUX2(j) : 0.0};
-  if (k == P.NH4) return {w.KNAIAUX1(j), w.dos_capas() ? w.KNAIAUX2(j) : 0.0};
-  return {};
-}
-
 // Sub-step j of constituent k as the judge takes it.
 Subpaso subpaso(const Modelo& m, const TrabajoEmbalse& w, int j, int k, bool al_fin) {
   const Retorno L = retorno(m, w, j, k, al_fin);
@@ -400,16 +382,21 @@ int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite) {
     }
   }
   if (w.subpasos_solo_carga == 0) return division;
-  // The sub-steps taken for the quarter rule alone, again as the held ones
-  // they would be (their organic matter and ammonium, which no other term
-  // holds over the sub-step).
+  // The sub-steps taken for the quarter rule alone (SOLOCARGA), again as the
+  // held ones they would be: their organic matter and ammonium with the decay
+  // and the nitrification at the limitations of their start, of each layer,
+  // which the coefficients of a taken sub-step leave out. The quarter rule is
+  // one of accuracy: it must not keep a month from being refined where the
+  // step would not bear those sinks held. Sub-steps taken for the slope or for
+  // a held end below 0 are the method's alone and weigh as they stand.
   for (int k : {m.cal.POS.DBO, m.cal.POS.NH4}) {
     if (k < 1) continue;
+    const bool dbo = k == m.cal.POS.DBO;
     for (int j = 1; j <= ultimo; ++j) {
       if (w.SOLOCARGA(j) == 0 || !sano(w, j, k)) continue;
       Subpaso p = subpaso(m, w, j, k, false);
-      const Retenido r = retenido(m, w, j, k);
-      p.A1 -= r.capa1, p.A2 -= r.capa2;
+      p.A1 -= dbo ? w.KDAUX1(j) : w.KNAIAUX1(j);
+      if (w.dos_capas()) p.A2 -= dbo ? w.KDAUX2(j) : w.KNAIAUX2(j);
       // Where no count would bear the sinks held, refining is of no use to
       // the held step: the month is not refined for them, and the sub-step
       // stays the method's, as the other taken ones.

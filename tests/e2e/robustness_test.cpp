@@ -780,10 +780,7 @@ TEST(Robustness, InputsThatUsersMeet) {
 
   // Read before the months: a read error of Criterios.txt stops the run before the first month.
   casos.push_back({"a threshold of Criterios.txt that is no number",
-                   [](const TempDir& d) {
-                     overlay_inputs(e2e_data("input/basin"), d);
-                     cambiar(d, "Criterios.txt", "\r\n4    1000.0", "\r\n4    alto");
-                   },
+                   con_criterios("Criterios.txt", "\r\n4    1000.0", "\r\n4    alto"),
                    1,
                    {"No existe archivo de niveles de riesgo", "Error en la lectura del archivo de criterios",
                     "Error en la linea:", "19"},
