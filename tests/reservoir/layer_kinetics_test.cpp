@@ -186,6 +186,29 @@ TEST(ReservoirLayerKinetics, LayersThatTradeTemperatureAndOxygenTradeTheirRates)
   }
 }
 
+// The model of the oxygen sinks' decision: oxygen, nitrogen and algae, the
+// limitations of decay and nitrification at constant K.
+tornal::Modelo modelo_sumideros(double K) {
+  OpcionesEmbalse o;
+  o.oxigeno = o.nitrogeno = o.fitoplancton = 1;
+  tornal::Modelo m = embalse_prueba(o);
+  tornal::Calidad& c = m.cal;
+  c.STECHIO(1) = 4.57, c.STECHIO(3) = 1.6, c.STECHIO(4) = 2.0;
+  c.CTELIMITACIONNUTRIENTES(1) = c.CTELIMITACIONNUTRIENTES(2) = K;
+  return m;
+}
+
+// The first sub-step of a month of one or two layers, 1 of organic matter in
+// each and 1 of chlorophyll-a in the epilimnion: the oxygen O1, O2 and the
+// decay before its limitation R1, R2 of the epilimnion and the hypolimnion.
+void sumideros(const tornal::Modelo& m, TrabajoEmbalse& w, bool dos, double O1, double R1, double O2, double R2) {
+  const tornal::PosicionesContaminantes& P = m.cal.POS;
+  dos_capas(m, w);
+  w.UNACAPA = dos ? 0 : 1;
+  w.CO1(P.OD) = O1, w.CO2(P.OD) = O2, w.CO1(P.DBO) = w.CO2(P.DBO) = 1.0, w.CO1(P.CHLA) = 1.0;
+  w.KDSINLIMAUX1(1) = R1, w.KDSINLIMAUX2(1) = R2;
+}
+
 // The decision of a sub-step's oxygen sinks against sub-steps worked out by
 // hand. With no reaeration and no exchange, the step with the sinks held at
 // the start ends a layer at O2 + D - s(O2), s = R O2 / (K + O2) (to the 3e-8
@@ -221,19 +244,10 @@ TEST(ReservoirLayerKinetics, TheDecisionOfTheOxygenSinksAgainstSubstepsByHand) {
   };
   for (const Fila& f : filas) {
     SCOPED_TRACE(f.nombre);
-    OpcionesEmbalse o;
-    o.oxigeno = o.nitrogeno = o.fitoplancton = 1;
-    tornal::Modelo m = embalse_prueba(o);
-    tornal::Calidad& c = m.cal;
-    const tornal::PosicionesContaminantes& P = c.POS;
-    c.STECHIO(1) = 4.57, c.STECHIO(3) = 1.6, c.STECHIO(4) = 2.0;
-    c.CTELIMITACIONNUTRIENTES(1) = c.CTELIMITACIONNUTRIENTES(2) = f.K;
+    const tornal::Modelo m = modelo_sumideros(f.K);
     TrabajoEmbalse w;
-    dos_capas(m, w);
-    w.UNACAPA = f.dos ? 0 : 1;
-    w.CO1(P.OD) = f.O1, w.CO2(P.OD) = f.O2, w.CO1(P.DBO) = w.CO2(P.DBO) = 1.0, w.CO1(P.CHLA) = 1.0;
-    w.KDSINLIMAUX1(1) = f.R1, w.KDSINLIMAUX2(1) = f.R2;
-    w.DC1I(1, P.OD) = f.D1, w.KGROWAUX1(1) = f.KGROW, w.KRESPAUX1(1) = f.KRESP;
+    sumideros(m, w, f.dos, f.O1, f.R1, f.O2, f.R2);
+    w.DC1I(1, m.cal.POS.OD) = f.D1, w.KGROWAUX1(1) = f.KGROW, w.KRESPAUX1(1) = f.KRESP;
     const tornal::SumiderosAlInicio s = tornal::sumideros_al_inicio(m, w, 1);
     EXPECT_EQ(s.bajo_cero, f.bajo_cero);
     EXPECT_EQ(s.cargado, f.cargado);
@@ -245,6 +259,45 @@ TEST(ReservoirLayerKinetics, TheDecisionOfTheOxygenSinksAgainstSubstepsByHand) {
     // held one: a decay of 3 at the start's limitation is borne in halves.
     w.KDAUX1(1) = w.KDAUX2(1) = 3.0;
     EXPECT_EQ(tornal::division_subpasos(m, w, 64), f.solo_carga ? 2 : 1);
+  }
+}
+
+// The judge weighs a sub-step taken for the quarter rule alone as the held
+// one it would be: the organic matter and the ammonium of each layer with
+// its own decay and nitrification at the start's limitations (KDAUX,
+// KNAIAUX, per sub-step), here their only terms (no exchange). Held, a rate
+// k is borne at the least cut f of 1, 2, 4, ... with k / f <= 2, the root of
+// the step's polynomial. A decay of 1000 grows the error at every cut within
+// 64 (R(z) > 1 for z < -4, and 1000 / 64 > 15): no count bears it, so the
+// month is not refined for it, and the rest of the judgement stands.
+TEST(ReservoirLayerKinetics, TheJudgeWeighsASubstepTakenForTheQuarterAloneHeld) {
+  struct Fila {
+    const char* nombre;
+    bool dos;                   // the loaded hypolimnion of two layers, or one loaded layer
+    double KD1, KD2, KN1, KN2;  // decay and nitrification of the epilimnion, of the hypolimnion
+    int division;
+  };
+  const Fila filas[] = {
+      {"the hypolimnion's own decay", true, 1.0, 6.0, 0.0, 0.0, 4},
+      {"the epilimnion's own decay", true, 6.0, 1.0, 0.0, 0.0, 4},
+      {"each layer's own nitrification", true, 0.0, 0.0, 1.0, 6.0, 4},
+      {"a decay that no count bears beside a nitrification in halves", false, 1000.0, 0.0, 3.0, 0.0, 2},
+  };
+  for (const Fila& f : filas) {
+    SCOPED_TRACE(f.nombre);
+    const tornal::Modelo m = modelo_sumideros(1.0);
+    TrabajoEmbalse w;
+    // The rows "loaded hypolimnion" and "loaded: the quarter rule alone" of
+    // the decision's table.
+    if (f.dos) {
+      sumideros(m, w, true, 8.0, 0.0, 2.0, 1.5);
+    } else {
+      sumideros(m, w, false, 4.0, 3.25, 0.0, 0.0);
+    }
+    ASSERT_TRUE(tornal::oxigeno_implicito(m, w, 1));
+    ASSERT_EQ(w.SOLOCARGA(1), 1);
+    w.KDAUX1(1) = f.KD1, w.KDAUX2(1) = f.KD2, w.KNAIAUX1(1) = f.KN1, w.KNAIAUX2(1) = f.KN2;
+    EXPECT_EQ(tornal::division_subpasos(m, w, 64), f.division);
   }
 }
 
