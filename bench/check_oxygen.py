@@ -7,25 +7,35 @@ reservoir months against reference runs of the same cases:
 CASES holds the reference runs, one folder each, named CASE-COUNT-PROGRAM:
 turnover-kd0.5 and turnover-kd2.0 (reservoir_cases.py turnover --kd 0.5 or
 2.0), hypolimnion (reservoir_cases.py hypolimnion), full and full-heat
-(make_basin.py --kinetics full --reservoir-every 10 --years 2, with
---temperature-model 2 for full-heat), at COUNT sub-steps a month (1920 for the
-references), run by PROGRAM: FINE (the references at 1920), BASE (the baseline
-at the counts run) and SAME (the program whose temperature and coliforms the
-candidate keeps), the commits below. The candidate runs on copies of the
-baseline's folders (their input files; the outputs are written anew) at:
-turnover kd 0.5 and 2.0 at 30 and 10 sub-steps, hypolimnion at 20, full and
-full-heat at 30. A reference folder is written and run as, say,
+(make_basin.py of commit 4c5f130 --kinetics full --reservoir-every 10 --years
+2, with --temperature-model 2 for full-heat, then reservoir_cases.py areas
+DIR 70), at COUNT sub-steps a month (1920 for the references), run by
+PROGRAM: FINE (the references at 1920), BASE (the baseline at the counts run)
+and SAME (the program whose temperature and coliforms the candidate keeps),
+the commits below. The candidate runs on copies of the baseline's folders
+(their input files; the outputs are written anew) at: turnover kd 0.5 and 2.0
+at 30 and 10 sub-steps, hypolimnion at 20, full and full-heat at 30. A
+reference folder is written and run as, say,
 
     reservoir_cases.py turnover CASES/turnover-kd2.0-10-1cf427f --kd 2.0 --substeps 10
-    make_basin.py CASES/full-1920-8c4d207 --kinetics full --reservoir-every 10 --years 2
+    git show 4c5f130:bench/make_basin.py > make_basin_4c5f130.py
+    python3 make_basin_4c5f130.py CASES/full-1920-8c4d207 --kinetics full --reservoir-every 10 --years 2
+    reservoir_cases.py areas CASES/full-1920-8c4d207 70
     reservoir_cases.py substeps CASES/full-1920-8c4d207 1920
 
-then the program of that commit run in it. The full and full-heat cases are the
-basins as make_basin.py wrote them until commit 4c5f130 (nine reservoir blocks a
-row, reservoirs near anoxia); on those it writes now, whose epilimnion holds
-several mg/l of oxygen, the 30 sub-steps stand up to 0.15 mg/l from 1920, beyond
-the 0.01 of --check. Printed, with the bounds (the exit
-status is 1 if one fails):
+then the program of that commit run in it (the 16 folders in about a minute,
+full-heat at 1920 the longest, 20 s). The full and full-heat cases are the basins as make_basin.py
+wrote them until commit 4c5f130 (nine reservoir blocks a row, reservoirs near
+anoxia), their curves' areas times 70. As 4c5f130 wrote it, the curve's
+volumes are 59 times its areas times its rises (the whole curve: a curve in
+another unit, which the program refuses before the first month); times 70,
+its areas are those make_basin.py writes now, the whole curve's ratio 0.85.
+The reservoirs stay near anoxia: the epilimnion's oxygen, median of the
+reservoir-months at 1920 sub-steps, 0.09 mg/l (full) and 0.11 (full-heat),
+where the areas as written gave 0.12 and 0.15; the hypolimnion's at 0. On
+the basins make_basin.py writes now, whose epilimnion holds several mg/l of
+oxygen, the 30 sub-steps stand up to 0.15 mg/l from 1920, beyond the 0.01 of
+--check. Printed, with the bounds (the exit status is 1 if one fails):
 
   - turnover: the largest error of a reservoir-month's oxygen (both layers)
     against the reference, at most 0.15 mg/l; the summed error of DBO5,

@@ -104,6 +104,14 @@ from the example basin as drawn_down_reservoir.py writes its cases:
         file) of the basin in DIR to N.
     reservoir_cases.py halfsat DIR K
         sets both oxygen half-saturation constants of the basin in DIR to K.
+    reservoir_cases.py areas DIR K
+        multiplies the areas of every reservoir's level-area-volume curve
+        (SUPERFEMB, record 11 of each reservoir's 13 in red.dat) of the basin
+        in DIR by K, its levels and volumes kept; red.dat is taken one record
+        a line, as the scripts of bench/ write it. With K 70 it mends the
+        curve of the basins make_basin.py wrote until commit 4c5f130 (areas
+        0 to 8.9 ha under volumes of 0 to 100 hm3, a whole curve 59 times off
+        its areas) into the one it writes now (areas 0 to 623 ha).
 
 The program is then run in DIR with no arguments."""
 
@@ -201,6 +209,19 @@ def substeps(folder, n):
         count = next((k for k, x in enumerate(f) if x.startswith("INCRETIEM")), len(f))
         lines[i] = " ".join([str(n)] * count) + ("    " + " ".join(f[count:]) if count < len(f) else "")
     edit(os.path.join(folder, "calidad.dat"), change)
+
+
+def areas(folder, k):
+    """The areas of every reservoir's curve in red.dat times k. After the 5
+    records of the head come the reservoirs (their count the second value
+    of record 5), 13 records each, the areas the 11th."""
+    def change(lines):
+        count = int(lines[4].split()[1])
+        for e in range(count):
+            i = 5 + 13 * e + 10
+            f = lines[i].split()
+            lines[i] = " ".join(["%g" % (k * float(v)) for v in f[:10]] + f[10:])
+    edit(os.path.join(folder, "red.dat"), change)
 
 
 def pond(folder, k, years):
@@ -555,6 +576,9 @@ def main():
     h = sub.add_parser("halfsat")
     h.add_argument("folder")
     h.add_argument("k", type=float)
+    c = sub.add_parser("areas")
+    c.add_argument("folder")
+    c.add_argument("k", type=float)
     a = ap.parse_args()
     if a.case in ("pond", "outfall", "turnover", "hypolimnion", "prism", "moderate"):
         os.makedirs(a.folder, exist_ok=True)
@@ -573,6 +597,8 @@ def main():
         moderate(a.folder, a.end, a.substeps, a.years, a.outfall)
     elif a.case == "substeps":
         substeps(a.folder, a.n)
+    elif a.case == "areas":
+        areas(a.folder, a.k)
     else:
         halfsat(a.folder, a.k)
 
