@@ -397,9 +397,12 @@ int division_subpasos(const Modelo& m, const TrabajoEmbalse& w, int limite) {
       Subpaso p = subpaso(m, w, j, k, false);
       p.A1 -= dbo ? w.KDAUX1(j) : w.KNAIAUX1(j);
       if (w.dos_capas()) p.A2 -= dbo ? w.KDAUX2(j) : w.KNAIAUX2(j);
-      // Where no count would bear the sinks held, refining is of no use to
-      // the held step: the month is not refined for them, and the sub-step
-      // stays the method's, as the other taken ones.
+      // Where no count bears the sinks held, the month is refined only to
+      // the first count at which the held step's error stops growing, as
+      // for any other sub-step; where none within the bound stops it (0),
+      // refining is of no use to the held step: the month is not refined
+      // for them, and the sub-step stays the method's, as the other taken
+      // ones.
       const int f = division_estable(p, limite);
       if (f > division) division = f;
     }
