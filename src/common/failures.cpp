@@ -3,6 +3,7 @@
 #include "common/failures.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "common/latin1.h"
 #include "common/stop.h"
@@ -13,9 +14,9 @@ namespace {
 
 // A file that opens but holds no text: the message and the file, and the
 // stop. No hint of the path's encoding: the path named the file.
-[[noreturn]] void text_failure(RunLog& log, const char* message, const std::string& path) {
+[[noreturn]] void text_failure(RunLog& log, std::initializer_list<const char*> message, const std::string& path) {
   log.begin_stop();
-  log.write({message});
+  for (const char* line : message) log.write({line});
   file_line(log, path);
   stop("error");
 }
@@ -95,10 +96,16 @@ void note_file_text(RunLog& log, const std::string& path, const FreeReader& read
       log.write({"Archivo en UTF-16: se lee como Latin-1"});
       break;
     case TextKind::Utf16NotWellFormed:
-      text_failure(log, "Archivo en UTF-16 no válido", path);
+      text_failure(log, {"Archivo en UTF-16 no válido"}, path);
     case TextKind::Utf16Unmarked:
+      // Text to its user, saved without the mark that tells its byte order;
+      // split after the colon, as it does not fit in a line of the log.
+      text_failure(
+          log,
+          {"Archivo en UTF-16 sin marca de orden de bytes:", "guárdelo en Latin-1, en UTF-8 o en UTF-16 con marca"},
+          path);
     case TextKind::NulBytes:
-      text_failure(log, "Archivo con bytes nulos: guárdelo como texto", path);
+      text_failure(log, {"Archivo con bytes nulos: guárdelo como texto"}, path);
   }
   file_line(log, path);
   if (reader.first_line_outside_latin1() == 0) return;

@@ -487,6 +487,7 @@ TEST(FreeReader, FileTextsInUtf8AreReadAsLatin1) {
       {utf16(LE, std::u16string{u'a', char16_t(0xDC00)}), FileText::Latin1, {}, 0, TextKind::Utf16NotWellFormed},
       {utf16(LE, std::u16string{u'a', u'\0'}), FileText::Latin1, {}, NO, TextKind::NulBytes},
       {utf16("", u"x y\r\n"), FileText::Latin1, {}, NO, TextKind::Utf16Unmarked},
+      {utf16("", u"x y\r\n", true), FileText::Latin1, {}, NO, TextKind::Utf16Unmarked},
       {std::string("x\0\0y", 4), FileText::Latin1, {}, NO, TextKind::NulBytes},
       {std::string("x y z\r\n\0", 8), FileText::Latin1, {}, NO, TextKind::NulBytes},  // one stray NUL
       {utf16(LE + std::string(2, '\0'), u"x\n"), FileText::Latin1, {}, NO, TextKind::NulBytes},

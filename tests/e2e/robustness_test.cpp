@@ -961,21 +961,28 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {"Existen retornos que hacen bucles", "Existen curvas temporales variables", FIN},
                    como_en_latin1});
   const char* const VEKARCH = "Archivo Vekarch.cal en UTF-16: guárdelo en Latin-1 o en UTF-8\n";
+  const std::string SIN_MARCA = "Archivo en UTF-16 sin marca de orden de bytes:";
+  const std::string GUARDELO = "guárdelo en Latin-1, en UTF-8 o en UTF-16 con marca";
+  // The run log ends with the lines of the row: nothing after the stop.
   for (const auto& [archivo, marca, en_registro, consola] :
        {std::tuple<std::string, std::string, std::vector<std::string>, const char*>{
-            "Criterios.txt", "", {"Archivo con bytes nulos: guárdelo como texto", "Archivo: Criterios.txt"}, "error\n"},
+            "Criterios.txt", "", {SIN_MARCA, GUARDELO, "Archivo: Criterios.txt"}, "error\n"},
+        {"calidad.dat",
+         "",
+         {"Lectura de archivo de KELMAR_ XML realizada con éxito", SIN_MARCA, GUARDELO, "Archivo: calidad.dat"},
+         "error\n"},
         {"coeficientes.dat", "\xFF\xFE\n", {"Archivo en UTF-16 no válido", "Archivo: coeficientes.dat"}, "error\n"},
         {"VekArch.cal", "\xFF\xFE", {}, VEKARCH},
         {"VekArch.cal", "", {}, VEKARCH}})
-    casos.push_back({"a file in UTF-16 without its mark or of an odd count of bytes; VekArch.cal in UTF-16",
-                     [=](const TempDir& d) {
-                       overlay_inputs(e2e_data("input/basin"), d);
-                       en_utf16(d, archivo, marca);
-                     },
-                     1,
-                     en_registro,
-                     {},
-                     consola});
+    casos.push_back(
+        {"a file in UTF-16 without its mark or of an odd count of bytes; VekArch.cal in UTF-16",
+         [=](const TempDir& d) {
+           overlay_inputs(e2e_data("input/basin"), d);
+           en_utf16(d, archivo, marca);
+         },
+         1, en_registro,
+         [en_registro](const TempDir& d) { EXPECT_EQ(final_del_registro(d, en_registro.size()), en_registro); },
+         consola});
 
   correr_tabla(casos);
 }
