@@ -130,6 +130,14 @@ class CountedReader {
     });
   }
 
+  // The same record, with the unit of each value as written (Statement::real)
+  // into unit(i, 1..n).
+  void row(Array2<double>& a, Array2<double>& unit, int i, int n) {
+    record([&](Statement& st) {
+      for (int j = 1; j <= n; ++j) st.real(a(i, j), unit(i, j));
+    });
+  }
+
   // A record of one integer, the count of a section whose `records_after`
   // records (its headings) and `records_each` records per entry follow. A
   // negative count, or one that announces more records than the rest of the

@@ -775,6 +775,36 @@ Statement& Statement::real(double& value) {
   return *this;
 }
 
+// The value as real(double&) reads it, and the unit of its last digit as
+// written, exponent included: 1 for `4`, `100.` and `3*0`, 0.1 for `1.2`,
+// 100 for `1.5E3`, 1e-5 for `5e-05`. A null item leaves both as they were.
+Statement& Statement::real(double& value, double& unit) {
+  std::string_view word;
+  if (!plain_word(word)) {
+    Token t;
+    if (!next(t) || t.null) return *this;
+    if (t.quoted) {
+      status_ = ReadStatus::Error;
+      return *this;
+    }
+    word = t.text;
+  }
+  number_taken();
+  RealItem r;
+  if (!scan_real(word, r)) {
+    status_ = ReadStatus::Error;
+    return *this;
+  }
+  const double v = real_value<double>(word, r, reader_.number_);
+  if (!std::isfinite(v)) {
+    status_ = ReadStatus::Error;
+    return *this;
+  }
+  value = v;
+  unit = std::pow(10.0, static_cast<double>(r.exponent_value - r.point_shift));
+  return *this;
+}
+
 Statement& Statement::real(float& value) {
   Token t;
   if (!next(t)) return *this;

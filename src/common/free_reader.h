@@ -48,6 +48,9 @@ class Statement {
   // A list of a thousand million repeated values is read in one step.
   long long integers(int& value, bool& null, long long most);
   Statement& real(double& value);
+  // The value, and the unit of the last digit written, exponent included
+  // (0.1 for `1.2`, 100 for `1.5E3`): how finely the value was given.
+  Statement& real(double& value, double& unit);
   Statement& real(float& value);
   // A text held at `length` characters: cut, or filled with blanks.
   Statement& text(std::string& value, std::size_t length);

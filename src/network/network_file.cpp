@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/counted_reader.h"
@@ -86,6 +88,7 @@ void crear_arrays(Red& r) {
   r.COTAEMB.resize(r.NUMEMBALSES, 10);
   r.SUPERFEMB.resize(r.NUMEMBALSES, 10);
   r.VOLEMB.resize(r.NUMEMBALSES, 10);
+  r.UNIDADVOLEMB.resize(r.NUMEMBALSES, 10);
   r.EVAP.resize(r.NUMEMBALSES, 12);
 
   r.CONDUCCIONES.resize(r.NUMCONDUCCIONES, 3);
@@ -264,7 +267,7 @@ void leer_embalses(CountedReader& f, Red& r) {
     f.row(r.VMIN, i, 12);
     f.row(r.COTAEMB, i, 10);
     f.row(r.SUPERFEMB, i, 10);
-    f.row(r.VOLEMB, i, 10);
+    f.row(r.VOLEMB, r.UNIDADVOLEMB, i, 10);
     f.row(r.EVAP, i, 12);
   }
 }
@@ -541,13 +544,48 @@ void comprobar_curvas(Modelo& m, const std::string& PATHARCHIVO) {
   if (parar) stop("error");
 }
 
+// The unit of volume of reservoir i's curve between points a and b: the
+// coarser of the units of their volumes as written (UNIDADVOLEMB).
+double unidad_volumen(const Red& r, int i, int a, int b) {
+  double u = 0.0;
+  for (int n = a; n <= b; ++n) u = std::max(u, r.UNIDADVOLEMB(i, n));
+  return u;
+}
+
+// Reservoir i's whole curve taken against its areas: over every pair of
+// neighbouring points whose level rises and whose mean area is above 0, the
+// sum of the curve's volumes between them (times FACTORVOLUMEN) over the sum
+// of their mean areas (times 10,000) times their rise, in `cociente`. True
+// when that ratio is above 10 or below a tenth: a curve whose volumes, or
+// whose areas, are in another unit than the volume factor and the hectares
+// take them in, or a wrong factor. A curve whose two sums differ by no more
+// than the coarsest unit of its volumes as written (times the factor) gets
+// no verdict: a small curve rounded to whole hm3 may hold no volume at all.
+bool curva_en_otra_unidad(const Red& r, double FACTORVOLUMEN, int i, double& cociente) {
+  double VCURVA = 0.0, VSUPERFICIES = 0.0;
+  for (int n = 2; n <= 10; ++n) {
+    const double subida = r.COTAEMB(i, n) - r.COTAEMB(i, n - 1);
+    const double media = (r.SUPERFEMB(i, n - 1) + r.SUPERFEMB(i, n)) / 2.0;
+    if (!(subida > 0.0) || !(media > 0.0)) continue;
+    VCURVA += (r.VOLEMB(i, n) - r.VOLEMB(i, n - 1)) * FACTORVOLUMEN;
+    VSUPERFICIES += media * 10000.0 * subida;
+  }
+  if (!(VSUPERFICIES > 0.0) || std::abs(VCURVA - VSUPERFICIES) <= unidad_volumen(r, i, 1, 10) * FACTORVOLUMEN)
+    return false;
+  cociente = VCURVA / VSUPERFICIES;
+  return !(cociente >= 0.1 && cociente <= 10.0);
+}
+
 // Between two neighbouring points of reservoir i's curve whose level rises
 // and whose mean area is above 0, the curve's volume against the mean area
 // times the rise, both in m3 (the areas in ha, the volumes times the volume
 // factor FACTORVOLUMEN). Each pair is judged on its own: the totals of the
-// whole curve would hide a single bad pair. A ratio beyond 3 either way (a
-// curve in another unit of volume, or a wrong factor) is named once, at the
-// pair farthest from 1; the run goes on.
+// whole curve would hide a single bad pair. A pair whose two volumes differ
+// by no more than the unit the curve's volumes are written in (the coarser of
+// the pair's two, times the factor) is not judged: rounding alone puts it
+// there (a pair 0 to 0 hm3 under 0 to 9.9 ha). A ratio beyond 3 either way (a
+// mistyped point, or a pair of another unit) is named once, at the pair
+// farthest from 1; the run goes on.
 void volumenes_y_superficies(Modelo& m, int i) {
   const Red& r = m.red;
   const double FACTORVOLUMEN = m.cal.FACTORVOLUMEN;
@@ -559,6 +597,7 @@ void volumenes_y_superficies(Modelo& m, int i) {
     if (!(subida > 0.0) || !(media > 0.0)) continue;
     const double vc = (r.VOLEMB(i, n) - r.VOLEMB(i, n - 1)) * FACTORVOLUMEN;
     const double vs = media * 10000.0 * subida;
+    if (std::abs(vc - vs) <= unidad_volumen(r, i, n - 1, n) * FACTORVOLUMEN) continue;
     const double cociente = vc / vs;
     if (cociente >= 1.0 / 3.0 && cociente <= 3.0) continue;
     // A ratio of 0 or below, or of no finite value, is as far as any.
@@ -583,29 +622,31 @@ void volumenes_y_superficies(Modelo& m, int i) {
 }
 
 // The first volume of reservoir i that stands above its curve's last point:
-// its initial volume, or else the first end-of-month volume of the monthly
-// results (the month of the run, 1 for the first October: the row of the
-// results file), both as the files hold them. Above that point a volume is
-// read along the curve's last segment, and the level of a thermocline may
-// then lie above the curve, which stops the run in that month.
+// its initial volume (of the network data file), or else the first
+// end-of-month volume of the monthly results (the month of the run, 1 for the
+// first October: the row of the results file), both as the files hold them,
+// each named with its file. Above that point a volume is read along the
+// curve's last segment, and the level of a thermocline may then lie above the
+// curve, which stops the run in that month.
 void volumenes_sobre_la_curva(Modelo& m, int i) {
   const Red& r = m.red;
   const double tope = r.VOLEMB(i, 10);
-  auto nota = [&](const FreeItem& mes, double volumen) {
+  auto nota = [&](const std::string& archivo, const FreeItem& mes, double volumen) {
     m.log.write({"Volumen superior al del último punto de la curva"});
     m.log.write({"Embalse: ", trimmed(r.NOMEMB(i))});
+    file_line(m.log, archivo);
     m.log.write({"Mes:", mes});
     m.log.write({"Volumen:", volumen});
     m.log.write({"Volumen del último punto:", tope});
   };
   if (r.VOLINIEMB(i) > tope) {
-    nota(" volumen inicial", r.VOLINIEMB(i));
+    nota(m.conf.PATHARCHIVO, " volumen inicial", r.VOLINIEMB(i));
     return;
   }
   for (long y = 1; y <= r.VOLFINEMB.size(3); ++y) {
     for (int mes = 1; mes <= 12; ++mes) {
       if (r.VOLFINEMB(i, mes, y) > tope) {
-        nota(12 * (y - 1) + mes, r.VOLFINEMB(i, mes, y));
+        nota(m.conf.PATHARCHIVO2, 12 * (y - 1) + mes, r.VOLFINEMB(i, mes, y));
         return;
       }
     }
@@ -615,8 +656,33 @@ void volumenes_sobre_la_curva(Modelo& m, int i) {
 }  // namespace
 
 void comprobar_volumenes_curvas(Modelo& m) {
-  for (int i = 1; i <= m.red.NUMEMBALSES; ++i) volumenes_y_superficies(m, i);
-  for (int i = 1; i <= m.red.NUMEMBALSES; ++i) volumenes_sobre_la_curva(m, i);
+  const Red& r = m.red;
+  const double FACTORVOLUMEN = m.cal.FACTORVOLUMEN;
+  // The reservoirs whose whole curve is in another unit, with its ratio.
+  std::vector<std::pair<int, double>> otra_unidad;
+  for (int i = 1; i <= r.NUMEMBALSES; ++i) {
+    double cociente = 0.0;
+    if (curva_en_otra_unidad(r, FACTORVOLUMEN, i, cociente))
+      otra_unidad.emplace_back(i, cociente);
+    else
+      volumenes_y_superficies(m, i);
+  }
+  if (!otra_unidad.empty()) {
+    m.log.begin_stop();
+    for (const auto& [i, cociente] : otra_unidad) {
+      m.log.write({"Curva cota-sup-vol en otra unidad que sus superficies"});
+      file_line(m.log, m.conf.PATHARCHIVO);
+      m.log.write({"Embalse: ", trimmed(r.NOMEMB(i))});
+      m.log.write({"Cociente de la curva entera:", cociente});
+      m.log.write({"Factor de volumen:", FACTORVOLUMEN});
+      // Two lines, at its comma: one would be cut within a word at the
+      // line's 79 characters.
+      m.log.write({"Revise las unidades de los volúmenes y de las superficies,"});
+      m.log.write({"y el factor de volumen"});
+    }
+    stop("error");
+  }
+  for (int i = 1; i <= r.NUMEMBALSES; ++i) volumenes_sobre_la_curva(m, i);
 }
 
 // LEERARCHFISSUB: the allocation model's network data, the XML data file

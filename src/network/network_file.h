@@ -19,11 +19,14 @@ void leer_archivo_xml(Modelo& m, const std::string& PATHARCHIVOKELMARXML);
 void leer_archivo_fisico(Modelo& m, const std::string& PATHARCHIVO);
 
 // Once the coefficients file and the monthly results are read, before the
-// first month and before any volume is turned into calculation units: names
-// in the run log each reservoir whose curve's volumes do not match its own
-// areas and rises, and each reservoir whose initial volume, or a volume of
-// the monthly results, stands above its curve's last point. Notes only; the
-// run goes on.
+// first month and before any volume is turned into calculation units. A
+// reservoir whose whole curve holds more than 10 times, or less than a tenth
+// of, the volume of its areas and rises is in another unit: every such
+// reservoir is named, and the run stops. Otherwise it names in the run log
+// each reservoir with a pair of points whose volume does not match its areas
+// and rise beyond the unit its volumes are written in, and then each
+// reservoir whose initial volume, or a volume of the monthly results, stands
+// above its curve's last point, with the file that holds it; the run goes on.
 void comprobar_volumenes_curvas(Modelo& m);
 
 }  // namespace tornal

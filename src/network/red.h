@@ -77,6 +77,11 @@ struct Red {
   Array2<double> SUPERFEMB{"SUPERFEMB"};       // (reservoir, point): area of the curve [ha, then m2]
   Array2<double> VOLEMB{"VOLEMB"};             // (reservoir, point): volume of the curve [hm3, then m3]
   Array2<double> EVAP{"EVAP"};                 // (reservoir, month): evaporation [KELMAR]
+  // (reservoir, point): the unit of the last digit of VOLEMB as written,
+  // exponent included (1 for `4`, `100.` or `3*0`, 0.1 for `1.2`, 100 for
+  // `1.5E3`) [hm3, never converted]: how finely the curve's volumes are
+  // given, so that the checks of the curve do not take rounding for a fault.
+  Array2<double> UNIDADVOLEMB{"UNIDADVOLEMB"};
 
   // CONDUCCION, by number within the type; the quality calculation uses the
   // names, the nodes and NUMACUCONDT3. Type 1:

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -614,6 +615,32 @@ TEST(FreeReader, ReadsAFileOfUnknownSize) {
 // its C spelling, to the bit (the sign of zero included): short decimals,
 // which are read in one exact step, and the limits of that step (2^53, 10^22,
 // 19 digits), long mantissas, every exponent letter, denormals, underflow.
+// A real read with its unit: the same value, bit for bit, and the unit of
+// the last digit written, exponent included; a null item keeps both.
+TEST(FreeReader, RealsKeepTheUnitOfTheirLastDigit) {
+  const struct {
+    const char* texto;
+    std::vector<double> unidades;
+  } casos[] = {{"0 1 4", {1, 1, 1}},   {"0.5 1.2", {0.1, 0.1}}, {"1.5E3", {100}},         {"5e-05", {1e-5}},
+               {"3*0", {1, 1, 1}},     {"100.", {1}},           {"-2.50D-1", {1e-3}},     {"1.0+5", {1e4}},
+               {", 7.25", {-1, 0.01}}, {"3*", {-1, -1, -1}},    {"0.1 1e22", {0.1, 1e22}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    FreeReader solo, con;
+    solo.set_text(std::string(c.texto) + "\n");
+    con.set_text(std::string(c.texto) + "\n");
+    Statement a = solo.statement(), b = con.statement();
+    for (double esperada : c.unidades) {
+      double v = kPresetReal, w = kPresetReal, u = -1;
+      a.real(v);
+      b.real(w, u);
+      EXPECT_EQ(std::memcmp(&v, &w, sizeof v), 0);
+      EXPECT_DOUBLE_EQ(u, esperada);
+    }
+    EXPECT_EQ(b.finish(), ReadStatus::Ok);
+  }
+}
+
 TEST(FreeReader, RealsReadAsTheCLibraryReadsThem) {
   struct Forma {
     const char* item;

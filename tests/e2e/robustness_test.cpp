@@ -666,14 +666,20 @@ TEST(Robustness, InputsThatUsersMeet) {
                     SOBRE = "Volumen superior al del último punto de la curva", EMB = "Embalse: Embalse Mayor",
                     V150 = "Volumen:  150.00000000000000", TOPE = "Volumen del último punto:  100.00000000000000",
                     RIESGO = "No existe archivo de niveles de riesgo";
-  casos.push_back(
-      {"curve volumes times 1000",
-       curva(VOLUMENES, "0 1000 4000 9000 16000 26000 40000 56000 76000 100000"),
-       0,
-       {MAL, EMB, "Puntos:           1           2", "Volumen de la curva entre los puntos (m3):  1000000000.0000000",
-        "Superficie media por subida de cota (m3):  1000000.0000000000", "Cociente:  1000.0000000000000",
-        "Factor de volumen:  1000000.0000000000", RIESGO, FIN},
-       {}});
+  // Volumes in dam3 where the factor takes hm3: the whole curve 676 times its areas, a stop before the months
+  // that names the reservoir and no pair.
+  casos.push_back({"curve volumes times 1000",
+                   curva(VOLUMENES, "0 1000 4000 9000 16000 26000 40000 56000 76000 100000"),
+                   1,
+                   {"Lectura de archivo de resultados de Kelmar realizada con exito",
+                    "Curva cota-sup-vol en otra unidad que sus superficies", "Archivo: red.dat", EMB,
+                    "Cociente de la curva entera:  675.67567567567562", "Factor de volumen:  1000000.0000000000",
+                    "Revise las unidades de los volúmenes y de las superficies,", "y el factor de volumen"},
+                   [&](const TempDir& d) {
+                     sin_resultados(d);
+                     EXPECT_FALSE(contiene(registro_recortado(d), MAL));
+                     EXPECT_EQ(final_del_registro(d, 1)[0], "y el factor de volumen");
+                   }});
   casos.push_back({"curve volumes times 4",
                    curva(VOLUMENES, "0 4 16 36 64 104 160 224 304 400"),
                    0,
@@ -682,14 +688,14 @@ TEST(Robustness, InputsThatUsersMeet) {
   casos.push_back({"an initial volume of 150",
                    curva("\n50.0\n", "\n150.0\n"),
                    1,
-                   {SOBRE, EMB, "Mes: volumen inicial", V150, TOPE, RIESGO, PARADA, "Nombre del embalse",
-                    "Embalse Mayor", "Año, Mes:           1           1", "Cota buscada:  548.21666666666658",
-                    "Cota del último punto:  545.00000000000000"},
+                   {SOBRE, EMB, "Archivo: red.dat", "Mes: volumen inicial", V150, TOPE, RIESGO, PARADA,
+                    "Nombre del embalse", "Embalse Mayor", "Año, Mes:           1           1",
+                    "Cota buscada:  548.21666666666658", "Cota del último punto:  545.00000000000000"},
                    {}});
   casos.push_back({"a volume of 150 in month 4",
                    en("resultados.dat", "\n1 4 0 13.1962 13.1962 0.0000 52.0000", "\n1 4 0 13.1962 13.1962 0.0000 150"),
                    0,
-                   {SOBRE, EMB, "Mes:           4", V150, TOPE, RIESGO, FIN},
+                   {SOBRE, EMB, "Archivo: resultados.dat", "Mes:           4", V150, TOPE, RIESGO, FIN},
                    {}});
 
   // An input file that cannot be opened names the path tried (a path given
