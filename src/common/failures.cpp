@@ -81,6 +81,7 @@ void decimal_comma_failure(RunLog& log, const std::string& path, long long line)
 void thousands_point_failure(RunLog& log, const std::string& path, long long line) {
   log.begin_stop();
   log.write({THOUSANDS_POINT_REFUSED});
+  log.write({THOUSANDS_POINT_REFUSED_END});
   file_line(log, path);
   log.write({"Línea:", line});
   stop("error");

@@ -47,10 +47,10 @@ inline constexpr const char* DECIMAL_COMMA_REFUSED = "Coma decimal en un registr
 
 // The message that refuses a file in which a record takes a number written
 // with thousands points and a decimal comma ("1.000,0"), which the free
-// format would read as two values, the first a thousand times too small.
-inline constexpr const char* THOUSANDS_POINT_REFUSED =
-    "Número con separador de miles: escriba el número sin puntos y con punto decimal, o separe los valores con un "
-    "blanco";
+// format would read as two values, the first a thousand times too small. The
+// run log holds it in two lines, each within its width; the console in one.
+inline constexpr const char* THOUSANDS_POINT_REFUSED = "Número con separador de miles: escriba el número sin puntos";
+inline constexpr const char* THOUSANDS_POINT_REFUSED_END = "y con punto decimal, o separe los valores con un blanco";
 
 // Refuses the file at `path` for such a number at `line` (counted from 1):
 // the message, the file and the line, then the stop.

@@ -70,8 +70,8 @@ void leer_vekarch(Modelo& m) {
          "\nLínea: " + std::to_string(linea + 1));
   });
   rd.on_thousands_point([&m](std::size_t linea) {
-    stop(std::string(THOUSANDS_POINT_REFUSED) + "\nArchivo: " + m.ruta("VekArch.cal") +
-         "\nLínea: " + std::to_string(linea + 1));
+    stop(std::string(THOUSANDS_POINT_REFUSED) + " " + THOUSANDS_POINT_REFUSED_END +
+         "\nArchivo: " + m.ruta("VekArch.cal") + "\nLínea: " + std::to_string(linea + 1));
   });
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.

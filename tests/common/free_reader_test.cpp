@@ -635,6 +635,38 @@ TEST(FreeReader, ValuesLeftCountRepeatCopies) {
   EXPECT_TRUE(rd.can_hold(TOPE + 1));
 }
 
+// What a statement leaves on its last line after its values, and whether a
+// line holds a semicolon between two values, its items told as the reader
+// tells them: a quote opens only where an item begins, a slash in a quoted
+// text ends nothing, a repeat count of nulls leaves no value.
+TEST(FreeReader, WhatALineHoldsIsToldByItsItems) {
+  const struct {
+    const char* texto;  // two values read, then what is left
+    bool valor;         // value_left_on_line
+    bool numero;        // number_left_on_line
+    bool punto_y_coma;  // semicolon_between_values of its first line
+  } casos[] = {
+      {"1 2 3", true, true, false},          {"1 2 , ,", false, false, false},
+      {"1 2 2*,", false, false, false},      {"1 2,, 2*3", true, true, false},
+      {"3* 4", true, true, false},           {"1 2 / 3", false, false, false},
+      {"1 2 'a/b' c;d", true, false, true},  {"1 2 'a;b' / c;d", true, false, false},
+      {"1 2 x'y 3 '", true, true, false},    {"1 2 x'y;z", true, false, true},
+      {"1 2 'x 3;4\n'", true, false, false}, {"1 2 0*5 3", true, false, false},
+      {"1 2 'a'b 3;4", true, false, true},   {"1;2 3 4", false, false, true},
+      {"1 2 ;", true, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    FreeReader rd;
+    rd.set_text(c.texto);
+    EXPECT_EQ(rd.semicolon_between_values(0), c.punto_y_coma);
+    Statement st = rd.statement();
+    st.skip().skip();
+    EXPECT_EQ(st.value_left_on_line(), c.valor);
+    EXPECT_EQ(st.number_left_on_line(), c.numero);
+  }
+}
+
 // Integers taken a run at a time: an item and as many of its repeated copies
 // as are asked for, the rest left for the next call; a null item keeps the
 // value; an error, a slash or the end of the text takes none.
