@@ -652,7 +652,7 @@ TEST(FreeReader, WhatALineHoldsIsToldByItsItems) {
       {"1 2 'a/b' c;d", true, false, true},  {"1 2 'a;b' / c;d", true, false, false},
       {"1 2 x'y 3 '", true, true, false},    {"1 2 x'y;z", true, false, true},
       {"1 2 'x 3;4\n'", true, false, false}, {"1 2 0*5 3", true, false, false},
-      {"1 2 'a'b 3;4", true, false, true},   {"1;2 3 4", false, false, true},
+      {"1 2 'a'b 3;4", true, false, true},   {"1;2 3 4", true, true, true},
       {"1 2 ;", true, false, false},
   };
   for (const auto& c : casos) {
