@@ -614,7 +614,7 @@ std::optional<long long> file_line_count(const std::string& path) {
     for (const char c : {'\n', '\r'}) {
       for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, c, end - p))) != nullptr; ++p) {
         if (p + 1 == end)
-          pending = c;
+          pending = static_cast<unsigned char>(c);
         else if (ends_line(static_cast<unsigned>(c), p[1]))
           ++lines;
       }

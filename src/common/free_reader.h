@@ -13,7 +13,7 @@
 // its last line is ignored (a comma between two digits that leaves numbers
 // there is told: on_shifting_comma); a statement with no items (a heading)
 // passes over exactly one line. Each statement reports read, error or end of
-// file. LF, CR LF and CR alone are all read as line ends.
+// file. LF, CR LF and CR alone are all read as line ends (ends_line, latin1.h).
 #pragma once
 
 #include <cstddef>
