@@ -23,12 +23,16 @@ namespace tornal {
 // watched for decimal commas: the first comma between two digits that a
 // record takes as a separator is noted in the run log with the file and its
 // line; a record that such a comma shifts (numbers left unread on its last
-// line) stops the run there. False when the file cannot be opened.
+// line), and one that takes a number written with thousands points and a
+// decimal comma ("1.000,0"), stop the run there. False when the file cannot
+// be opened.
 inline bool open_watched(FreeReader& reader, RunLog& log, const std::string& file) {
   reader.on_decimal_comma(
       [&log, file](std::size_t line) { decimal_comma_note(log, file, static_cast<long long>(line) + 1); });
   reader.on_shifting_comma(
       [&log, file](std::size_t line) { decimal_comma_failure(log, file, static_cast<long long>(line) + 1); });
+  reader.on_thousands_point(
+      [&log, file](std::size_t line) { thousands_point_failure(log, file, static_cast<long long>(line) + 1); });
   return reader.open(file);
 }
 

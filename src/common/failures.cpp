@@ -79,6 +79,15 @@ void decimal_comma_failure(RunLog& log, const std::string& path, long long line)
   stop("error");
 }
 
+void thousands_point_failure(RunLog& log, const std::string& path, long long line) {
+  log.begin_stop();
+  log.write({THOUSANDS_POINT_REFUSED});
+  log.write({THOUSANDS_POINT_REFUSED_END});
+  file_line(log, path);
+  log.write({"Línea:", line});
+  stop("error");
+}
+
 void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line) {
   log.write({"Sección desconocida: ", tag});
   file_line(log, path);

@@ -45,6 +45,17 @@ inline constexpr const char* DECIMAL_COMMA_REFUSED = "Coma decimal en un registr
 // the message, the file and the line, then the stop.
 [[noreturn]] void decimal_comma_failure(RunLog& log, const std::string& path, long long line);
 
+// The message that refuses a file in which a record takes a number written
+// with thousands points and a decimal comma ("1.000,0"), which the free
+// format would read as two values, the first a thousand times too small. The
+// run log holds it in two lines, each within its width; the console in one.
+inline constexpr const char* THOUSANDS_POINT_REFUSED = "Número con separador de miles: escriba el número sin puntos";
+inline constexpr const char* THOUSANDS_POINT_REFUSED_END = "y con punto decimal, o separe los valores con un blanco";
+
+// Refuses the file at `path` for such a number at `line` (counted from 1):
+// the message, the file and the line, then the stop.
+[[noreturn]] void thousands_point_failure(RunLog& log, const std::string& path, long long line);
+
 // The note of a tag line (its first word starting with "<") that names no
 // section the file knows: the tag, the file and its line (counted from 1);
 // the line is passed over.

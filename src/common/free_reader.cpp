@@ -23,16 +23,65 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_word(char c) { return is_blank(c) || c == ',' || c == '/'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the comma at `comma` stands between two digits, with no point in
-// the word on either side of it: "0,25", not "0.5,2".
-bool between_digits(std::string_view line, std::size_t comma) {
-  if (comma == 0 || comma + 1 >= line.size() || !is_digit(line[comma - 1]) || !is_digit(line[comma + 1])) return false;
+// What the comma at `comma`, the separator after a value that is no quoted
+// text, may stand for in place of a separator (CommaAfter).
+// Whether the word ending at `comma` and what follows the comma spell a
+// number written with thousands points and a decimal comma: a sign maybe,
+// one to three digits not starting with 0, one or more groups of a point and
+// three digits, the comma, and digits up to a blank, a slash or the line's end.
+bool thousands_number(std::string_view line, std::size_t begin, std::size_t comma) {
+  std::size_t i = begin;
+  if (line[i] == '+' || line[i] == '-') ++i;
+  const std::size_t lead = i;
+  while (i < comma && is_digit(line[i])) ++i;
+  if (i == lead || i - lead > 3 || line[lead] == '0') return false;
+  std::size_t groups = 0;
+  for (; i < comma; i += 4, ++groups)
+    if (comma - i < 4 || line[i] != '.' || !is_digit(line[i + 1]) || !is_digit(line[i + 2]) || !is_digit(line[i + 3]))
+      return false;
+  std::size_t end = comma + 1;
+  while (end < line.size() && is_digit(line[end])) ++end;
+  return groups > 0 && end > comma + 1 && (end == line.size() || is_blank(line[end]) || line[end] == '/');
+}
+
+CommaAfter comma_after(std::string_view line, std::size_t comma) {
+  if (comma == 0 || comma + 1 >= line.size() || !is_digit(line[comma - 1]) || !is_digit(line[comma + 1]))
+    return CommaAfter::None;
   std::size_t begin = comma;
   while (begin > 0 && !ends_word(line[begin - 1])) --begin;
+  if (line.substr(begin, comma - begin).find('.') != std::string_view::npos)
+    return thousands_number(line, begin, comma) ? CommaAfter::Thousands : CommaAfter::None;
   std::size_t end = comma + 1;
   while (end < line.size() && !ends_word(line[end])) ++end;
-  return line.substr(begin, comma - begin).find('.') == std::string_view::npos &&
-         line.substr(comma + 1, end - comma - 1).find('.') == std::string_view::npos;
+  return line.substr(comma + 1, end - comma - 1).find('.') == std::string_view::npos ? CommaAfter::Decimal
+                                                                                     : CommaAfter::None;
+}
+
+// The separator after a value that ends at `end` on the line: its blanks and
+// at most one comma; a slash is left for the next item to see.
+struct Separator {
+  std::size_t next;  // where the next item is looked for
+  bool comma;        // it holds a comma
+  CommaAfter kind;   // what that comma may stand for
+};
+
+Separator separator_after(std::string_view line, std::size_t end, bool quoted) {
+  while (end < line.size() && is_blank(line[end])) ++end;
+  if (end < line.size() && line[end] == ',') return {end + 1, true, quoted ? CommaAfter::None : comma_after(line, end)};
+  return {end, false, CommaAfter::None};
+}
+
+// Whether a quoted text whose closing quote stands before `end` is followed
+// as an item must be: by a separator or the line's end.
+bool ends_quoted_item(std::string_view line, std::size_t end) { return end >= line.size() || ends_word(line[end]); }
+
+// Where the quoted text opened by `quote`, whose text begins at `from`,
+// closes on the line: the place of its closing quote, a doubled quote
+// standing for one quote of the text; npos where it goes on past the line.
+std::size_t closing_quote(std::string_view line, std::size_t from, char quote) {
+  for (std::size_t i = from; (i = line.find(quote, i)) != std::string_view::npos; i += 2)
+    if (i + 1 >= line.size() || line[i + 1] != quote) return i;
+  return std::string_view::npos;
 }
 
 // An integer item: an optional sign and digits, inside 32 bits.
@@ -66,33 +115,123 @@ long repeat_count(std::string_view word, std::size_t star) {
   return star > 9 ? 0 : n;
 }
 
-// The values that a word can supply: the copies of its repeat count, as
-// Statement::scan reads it, else one.
-unsigned long long values_in_word(std::string_view word) {
-  const std::size_t star = word.find('*');
-  if (star == 0 || star == std::string_view::npos) return 1;
-  const long n = repeat_count(word, star);
-  return n > 0 ? static_cast<unsigned long long>(n) : 1;
+// One item of a line as the reader takes it, and the separator after it.
+// This is the one statement of how a line's items are told apart: the
+// reader's own scan (Statement::scan) and every check of what a line holds
+// (the values and numbers left on it, the commas of its numbers, its
+// semicolons, the values it can supply) take them so.
+struct LineItem {
+  enum Kind : unsigned char {
+    End,    // the line ends before any item
+    Slash,  // a slash, which ends the statement
+    Null,   // a null item: a comma alone, or a repeat count of nulls (`2*`)
+    Value,  // a word, a quoted text or a repeat count of one (`3*0.5`)
+    Error,  // a repeat count of 0, a closing quote followed by no separator
+  };
+  Kind kind = End;
+  bool quoted = false;                  // a quoted text, or a repeat count of one
+  bool open = false;                    // a quoted text that goes on past the line's end
+  long copies = 1;                      // the copies of a repeat count
+  std::size_t begin = 0;                // where the item begins (a slash stands there)
+  std::size_t value = 0;                // where its value begins: its word, after a star, its opening quote
+  std::size_t end = 0;                  // where it ends: its word's end, after its closing quote
+  std::size_t next = 0;                 // where the next item is looked for, its separator passed
+  CommaAfter comma = CommaAfter::None;  // what a comma of its separator may stand for
+};
+
+// The item of the line at or after `col`. Items are parted by blanks, tabs
+// or a comma; `separator_left` says that the value before has not yet had a
+// comma in its separator, so that a comma met first is that separator, not a
+// null item (it is then cleared), and is set after a value whose separator
+// holds none. A quote opens a quoted text only where an item begins; a
+// doubled quote in it stands for one; it may go on past the line's end.
+LineItem line_item(std::string_view line, std::size_t col, bool& separator_left) {
+  LineItem item;
+  for (;;) {
+    while (col < line.size() && is_blank(line[col])) ++col;
+    item.begin = item.next = col;
+    if (col >= line.size()) return item;
+    if (line[col] != ',') break;
+    item.next = ++col;
+    if (!separator_left) {
+      item.kind = LineItem::Null;
+      return item;
+    }
+    separator_left = false;
+  }
+  const char c = line[col];
+  if (c == '/') {
+    item.kind = LineItem::Slash;
+    return item;
+  }
+  item.kind = LineItem::Value;
+  item.value = col;
+  if (c != '\'' && c != '"') {
+    std::size_t star = std::string_view::npos;
+    for (; col < line.size() && !ends_word(line[col]); ++col)
+      if (line[col] == '*' && star == std::string_view::npos) star = col;
+    item.end = col;
+    // A repeat count: digits and a star in front of the value.
+    if (star != std::string_view::npos && star > item.begin) {
+      const long count = repeat_count(line.substr(item.begin, col - item.begin), star - item.begin);
+      if (count == 0) {
+        item.kind = LineItem::Error;
+        item.next = col;
+        return item;
+      }
+      if (count > 0) {
+        item.copies = count;
+        item.value = star + 1;
+        if (item.value == col) item.kind = LineItem::Null;
+      }
+    }
+  }
+  if (item.value < line.size() && (line[item.value] == '\'' || line[item.value] == '"')) {
+    item.quoted = true;
+    const std::size_t close = closing_quote(line, item.value + 1, line[item.value]);
+    if (close == std::string_view::npos) {
+      item.open = true;
+      item.end = item.next = line.size();
+      return item;
+    }
+    item.end = close + 1;
+    if (!ends_quoted_item(line, item.end)) {
+      item.kind = LineItem::Error;
+      item.next = item.end;
+      return item;
+    }
+  }
+  const Separator separator = separator_after(line, item.end, item.quoted);
+  item.next = separator.next;
+  item.comma = separator.kind;
+  separator_left = !separator.comma;
+  return item;
 }
 
-// The values that a line can stand for at most: every word and every comma
-// (a null item) counts, a word with a repeat count its copies. A slash ends
-// a statement with its values unread, which keep what they held: a line with
-// a slash can stand for any number of values. Quotes are not followed: a
-// quoted text counts once at least, which is all the bound needs.
-unsigned long long values_in_line(std::string_view line, unsigned long long most) {
-  if (line.find('/') != std::string_view::npos) return most;
+// The values that a line can supply from `col` on at most: each item its
+// copies; a slash, which leaves its statement's values unread, any number
+// (`most`); a quoted text still open at the line's end, once.
+unsigned long long items_in_line(std::string_view line, std::size_t col, bool separator_left, unsigned long long most) {
   unsigned long long n = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (ends_word(line[i])) {
-      if (line[i] == ',') ++n;
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < line.size() && !ends_word(line[i])) ++i;
-    n += values_in_word(line.substr(start, i - start));
+  for (;;) {
+    const LineItem item = line_item(line, col, separator_left);
+    if (item.kind == LineItem::End) return n;
+    if (item.kind == LineItem::Slash) return most;
+    n += static_cast<unsigned long long>(std::max(item.copies, 1L));
+    col = item.next;
+  }
+}
+
+// The values that a line can stand for at most, as items_in_line counts
+// them. A line that holds a quote may begin inside a quoted text that a line
+// above opened, which the line alone cannot tell: it may then supply the items
+// after that text's closing quote, and counts the more of the two readings.
+unsigned long long values_in_line(std::string_view line, unsigned long long most) {
+  unsigned long long n = items_in_line(line, 0, false, most);
+  for (const char quote : {'\'', '"'}) {
+    if (n >= most || line.find(quote) == std::string_view::npos) continue;
+    const std::size_t close = closing_quote(line, 0, quote);
+    if (close != std::string_view::npos) n = std::max(n, 1 + items_in_line(line, close + 1, true, most));
   }
   return std::min(n, most);
 }
@@ -361,10 +500,12 @@ void FreeReader::index_lines() {
   while (start < size) {
     if (lf < start) lf = next('\n', start);
     if (cr < start) cr = next('\r', start);
-    // A CR ends a line of its own, but the CR of a CR LF.
+    // The line's text ends at its first LF or CR; its line end is that
+    // character, or the next where it ends no line (the CR of a CR LF).
     const std::size_t end = std::min(lf, cr);
     lines_.push_back({start, end - start});
-    start = end == cr && cr + 1 == lf ? lf + 1 : end + 1;
+    const bool ends = end >= size || ends_line(data[end], end + 1 < size ? data[end + 1] : -1);
+    start = ends ? end + 1 : end + 2;
   }
 }
 
@@ -412,24 +553,21 @@ bool FreeReader::semicolon_between_values(std::size_t k) const {
   if (k >= lines_.size()) return false;
   const std::string_view text = line(k);
   const auto separator = [](char c) { return ends_word(c) || c == ';'; };
-  char quote = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '/') {
-      return false;
-    } else if (c == ';') {
+  bool separator_left = false;
+  for (std::size_t col = 0;;) {
+    const LineItem item = line_item(text, col, separator_left);
+    if (item.kind == LineItem::End || item.kind == LineItem::Slash) return false;
+    // A semicolon is no separator: it stands inside a word.
+    for (std::size_t i = item.begin; !item.quoted && i < item.end; ++i) {
+      if (text[i] != ';') continue;
       std::size_t before = i;
       while (before > 0 && is_blank(text[before - 1])) --before;
       std::size_t after = i + 1;
       while (after < text.size() && is_blank(text[after])) ++after;
       if (before > 0 && !separator(text[before - 1]) && after < text.size() && !separator(text[after])) return true;
     }
+    col = item.next;
   }
-  return false;
 }
 
 bool file_exists(const std::string& path) {
@@ -447,12 +585,14 @@ std::optional<long long> file_line_count(const std::string& path) {
   if (is_folder(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  // The line ends (an LF, or a CR that no LF follows), and a last line
-  // without one: counted as the file is read, never held.
+  // The line ends (ends_line), and a last line without one: counted as the
+  // file is read, never held. A line-end character that ends a chunk is
+  // decided by the first byte of the next (or the end of the file).
   constexpr std::size_t CHUNK = 65536;
   const std::unique_ptr<char[]> buffer(new char[CHUNK]);
   long long lines = 0;
   char last = '\n';
+  int pending = -1;
   bool first = true;
   for (;;) {
     in.read(buffer.get(), static_cast<std::streamsize>(CHUNK));
@@ -467,16 +607,24 @@ std::optional<long long> file_line_count(const std::string& path) {
     }
     if (std::memchr(buffer.get(), '\0', got) != nullptr) return std::nullopt;
     first = false;
-    if (got > 0 && last == '\r' && buffer[0] != '\n') ++lines;
-    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p)
-      ++lines;
-    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\r', end - p))) != nullptr; ++p)
-      if (p + 1 < end && p[1] != '\n') ++lines;
+    if (pending >= 0 && got > 0) {
+      if (ends_line(static_cast<unsigned>(pending), buffer[0])) ++lines;
+      pending = -1;
+    }
+    for (const char c : {'\n', '\r'}) {
+      for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, c, end - p))) != nullptr; ++p) {
+        if (p + 1 == end)
+          pending = static_cast<unsigned char>(c);
+        else if (ends_line(static_cast<unsigned>(c), p[1]))
+          ++lines;
+      }
+    }
     if (got > 0) last = buffer[got - 1];
     if (!in) break;
   }
+  if (pending >= 0 && ends_line(static_cast<unsigned>(pending), -1)) ++lines;
   if (in.bad()) return std::nullopt;
-  return lines + (last != '\n' ? 1 : 0);
+  return lines + (in_line_end(last) ? 0 : 1);
 }
 
 Statement::Statement(FreeReader& reader) : reader_(reader), line_(reader.next_line_) {}
@@ -487,6 +635,7 @@ ReadStatus Statement::finish() {
   if (finished_) return status_;
   const bool shifts = comma_line_ != std::string_view::npos && status_ == ReadStatus::Ok && number_left_on_line();
   end();
+  if (thousands_line_ != std::string_view::npos && reader_.thousands_point_) reader_.thousands_point_(thousands_line_);
   if (comma_line_ != std::string_view::npos) reader_.decimal_comma(comma_line_, shifts);
   return status_;
 }
@@ -518,29 +667,28 @@ void FreeReader::decimal_comma(std::size_t k, bool shifts) {
   if (decimal_comma_note_) decimal_comma_note_(k);
 }
 
-// A quoted text from the quote under the cursor to its closing quote; a
-// doubled quote stands for one. The text may go on over further lines, a
-// line end adding nothing to it. False (end of file) when it never closes.
+// A quoted text from the quote under the cursor to its closing quote
+// (closing_quote); a doubled quote stands for one. The text may go on over
+// further lines, a line end adding nothing to it. False (end of file) when it
+// never closes.
 bool Statement::read_quoted(Token& token) {
   const std::size_t count = reader_.lines_.size();
   const char quote = reader_.line(line_)[col_++];
   quoted_.clear();
   for (;;) {
     const std::string_view line = reader_.line(line_);
-    while (col_ < line.size()) {
-      char c = line[col_++];
-      if (c == quote) {
-        if (col_ < line.size() && line[col_] == quote) {
-          quoted_.push_back(quote);
-          ++col_;
-          continue;
-        }
-        token.null = false;
-        token.quoted = true;
-        token.text = quoted_;
-        return true;
-      }
-      quoted_.push_back(c);
+    const std::size_t close = closing_quote(line, col_, quote);
+    // Every quote before the closing one is the first of a doubled quote.
+    for (std::size_t i = col_; i < std::min(close, line.size()); ++i) {
+      quoted_.push_back(line[i]);
+      if (line[i] == quote) ++i;
+    }
+    if (close != std::string_view::npos) {
+      col_ = close + 1;
+      token.null = false;
+      token.quoted = true;
+      token.text = quoted_;
+      return true;
     }
     ++line_;
     col_ = 0;
@@ -551,27 +699,24 @@ bool Statement::read_quoted(Token& token) {
   }
 }
 
-// After a value: its separator on the same line (blanks and at most one
-// comma) belongs to it; a slash is left for the next item to see. When the
-// line ends before a comma, a comma that comes first on a later line is still
-// this separator, not a null item. A closing quote must be followed by a
-// separator: anything else is an error.
+// After a value: its separator on the same line (separator_after) belongs
+// to it. When the line ends before a comma, a comma that comes first on a
+// later line is still this separator, not a null item. A closing quote must
+// be followed by a separator: anything else is an error.
 bool Statement::after_value(bool quoted) {
   const std::string_view line = reader_.line(line_);
-  if (quoted && col_ < line.size() && !ends_word(line[col_])) {
+  if (quoted && !ends_quoted_item(line, col_)) {
     status_ = ReadStatus::Error;
     return false;
   }
-  while (col_ < line.size() && is_blank(line[col_])) ++col_;
-  comma_pending_ = true;
-  if (col_ < line.size() && line[col_] == ',') {
-    comma_between_digits_ = !quoted && between_digits(line, col_);
-    ++col_;
-    comma_pending_ = false;
-  }
+  const Separator separator = separator_after(line, col_, quoted);
+  col_ = separator.next;
+  comma_pending_ = !separator.comma;
+  comma_after_ = separator.kind;
   return true;
 }
 
+// The next item, as line_item tells it, over as many lines as it takes.
 bool Statement::scan(Token& token) {
   const std::size_t count = reader_.lines_.size();
   for (;;) {
@@ -580,78 +725,62 @@ bool Statement::scan(Token& token) {
       return false;
     }
     const std::string_view line = reader_.line(line_);
-    while (col_ < line.size() && is_blank(line[col_])) ++col_;
-    if (col_ >= line.size()) {
-      ++line_;
-      col_ = 0;
-      continue;
-    }
-    char c = line[col_];
-    if (c == ',') {
-      ++col_;
-      if (comma_pending_) {
-        comma_pending_ = false;
-        continue;
-      }
-      token = Token{};
-      return true;
-    }
-    if (c == '/') {
-      slash_ = true;
-      return false;
-    }
-    if (c == '\'' || c == '"') return read_quoted(token) && after_value(true);
-    const std::size_t start = col_;
-    std::size_t star = std::string_view::npos;
-    for (; col_ < line.size() && !ends_word(line[col_]); ++col_)
-      if (line[col_] == '*' && star == std::string_view::npos) star = col_ - start;
-    const std::string_view word = line.substr(start, col_ - start);
-    // A repeat count: digits and a star in front of the value.
-    if (star != std::string_view::npos && star > 0) {
-      const long count_value = repeat_count(word, star);
-      if (count_value >= 0) {
-        if (count_value == 0) {
+    const LineItem item = line_item(line, col_, comma_pending_);
+    Token value;
+    if (item.quoted) {
+      col_ = item.value;
+      if (!read_quoted(value) || !after_value(true)) return false;
+    } else {
+      switch (item.kind) {
+        case LineItem::End:
+          ++line_;
+          col_ = 0;
+          continue;
+        case LineItem::Slash:
+          col_ = item.begin;
+          slash_ = true;
+          return false;
+        case LineItem::Error:
+          col_ = item.next;
           status_ = ReadStatus::Error;
           return false;
-        }
-        Token value;
-        bool quoted = star + 1 < word.size() && (word[star + 1] == '\'' || word[star + 1] == '"');
-        if (quoted) {
-          col_ = start + star + 1;
-          if (!read_quoted(value)) return false;
-        } else if (star + 1 < word.size()) {
+        case LineItem::Value:
           value.null = false;
-          value.text = word.substr(star + 1);
-        }
-        if (!after_value(quoted)) return false;
-        token = value;
-        repeat_token_ = value;
-        repeat_left_ = count_value - 1;
-        return true;
+          value.text = line.substr(item.value, item.end - item.value);
+          break;
+        case LineItem::Null:
+          break;
       }
+      col_ = item.next;
+      comma_after_ = item.comma;
     }
-    token.null = false;
-    token.quoted = false;
-    token.text = word;
-    return after_value(false);
+    token = value;
+    if (item.copies > 1) {
+      repeat_token_ = value;
+      repeat_left_ = item.copies - 1;
+    }
+    return true;
   }
 }
 
 void Statement::number_taken() {
-  if (!comma_between_digits_) return;
-  comma_between_digits_ = false;
-  if (comma_line_ == std::string_view::npos) comma_line_ = line_;
+  if (comma_after_ == CommaAfter::None) return;
+  std::size_t& line = comma_after_ == CommaAfter::Decimal ? comma_line_ : thousands_line_;
+  comma_after_ = CommaAfter::None;
+  if (line == std::string_view::npos) line = line_;
 }
 
 bool Statement::value_left_on_line() const {
   if (!more()) return false;
-  if (repeat_left_ > 0) return !repeat_token_.null;
+  if (repeat_left_ > 0 && !repeat_token_.null) return true;
   if (line_ >= reader_.lines_.size()) return false;
-  for (const char c : reader_.line(line_).substr(col_)) {
-    if (c == '/') return false;
-    if (!is_blank(c) && c != ',') return true;
+  const std::string_view line = reader_.line(line_);
+  bool separator_left = comma_pending_;
+  for (std::size_t col = col_;;) {
+    const LineItem item = line_item(line, col, separator_left);
+    if (item.kind != LineItem::Null) return item.kind == LineItem::Value || item.kind == LineItem::Error;
+    col = item.next;
   }
-  return false;
 }
 
 bool Statement::number_left_on_line() const {
@@ -659,28 +788,19 @@ bool Statement::number_left_on_line() const {
   if (repeat_left_ > 0 && !repeat_token_.null && !repeat_token_.quoted && is_number(repeat_token_.text)) return true;
   if (line_ >= reader_.lines_.size()) return false;
   const std::string_view line = reader_.line(line_);
-  std::size_t i = col_;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == '/') return false;
-    if (is_blank(c) || c == ',') {
-      ++i;
-    } else if (c == '\'' || c == '"') {
-      const std::size_t close = line.find(c, i + 1);
-      if (close == std::string_view::npos) return false;
-      i = close + 1;
-    } else {
-      const std::size_t start = i;
-      while (i < line.size() && !ends_word(line[i])) ++i;
-      if (is_number(line.substr(start, i - start))) return true;
-    }
+  bool separator_left = comma_pending_;
+  for (std::size_t col = col_;;) {
+    const LineItem item = line_item(line, col, separator_left);
+    if (item.kind != LineItem::Null && item.kind != LineItem::Value) return false;
+    if (item.kind == LineItem::Value && !item.quoted && is_number(line.substr(item.begin, item.end - item.begin)))
+      return true;
+    col = item.next;
   }
-  return false;
 }
 
 bool Statement::next(Token& token) {
   touched_ = true;
-  comma_between_digits_ = false;
+  comma_after_ = CommaAfter::None;
   if (finished_ || status_ != ReadStatus::Ok || slash_) return false;
   if (repeat_left_ > 0) {
     --repeat_left_;
@@ -737,7 +857,7 @@ bool Statement::plain_word(std::string_view& word) {
   if (start >= line.size()) return false;
   const char c = line[start];
   if (c == ',' || c == '/' || c == '\'' || c == '"') return false;
-  comma_between_digits_ = false;
+  comma_after_ = CommaAfter::None;
   std::size_t end = start;
   for (; end < line.size() && !ends_word(line[end]); ++end)
     if (line[end] == '*') return false;

@@ -13,7 +13,7 @@
 // its last line is ignored (a comma between two digits that leaves numbers
 // there is told: on_shifting_comma); a statement with no items (a heading)
 // passes over exactly one line. Each statement reports read, error or end of
-// file. LF, CR LF and CR alone are all read as line ends.
+// file. LF, CR LF and CR alone are all read as line ends (ends_line, latin1.h).
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,14 @@ namespace tornal {
 enum class ReadStatus { Ok, Error, EndOfFile };
 
 class FreeReader;
+
+// What a comma that follows a value as its separator may stand for (see
+// FreeReader::on_decimal_comma and on_thousands_point).
+enum class CommaAfter : unsigned char {
+  None,       // a separator, as in the list "1.5,2.5" or "0.500,2"
+  Decimal,    // between two digits, no point in the word on either side: "0,25"
+  Thousands,  // the decimal comma of a number written with thousands points: "1.000,0"
+};
 
 // One read statement. Items are taken in order; after an error, an end of
 // file or a slash, further items are not read. The statement ends (and the
@@ -98,7 +106,8 @@ class Statement {
   bool read_quoted(Token& token);
   bool after_value(bool quoted);
   // A number has been taken: keeps the line of the statement's first
-  // separator that was a comma between two digits.
+  // separator that was a comma between two digits, and of its first number
+  // written with thousands points and a decimal comma.
   void number_taken();
   // Moves the reader's cursor past the statement's last line.
   void end();
@@ -108,12 +117,15 @@ class Statement {
   std::size_t col_ = 0;
   bool touched_ = false;  // an item was asked for, so lines were scanned
   bool slash_ = false;
-  bool comma_pending_ = false;         // the last value's separator has had no comma yet
-  bool comma_between_digits_ = false;  // the last value's separator: "0,25"
+  bool comma_pending_ = false;                 // the last value's separator has had no comma yet
+  CommaAfter comma_after_ = CommaAfter::None;  // the last value's separator: "0,25", "1.000,0"
   bool finished_ = false;
   // The line of the first comma between two digits taken as a separator
   // after a number, npos for none.
   std::size_t comma_line_ = std::string_view::npos;
+  // The line of the first number taken that is written with thousands
+  // points and a decimal comma, npos for none.
+  std::size_t thousands_line_ = std::string_view::npos;
   long repeat_left_ = 0;
   Token repeat_token_;
   std::string quoted_;  // the text of the last quoted item
@@ -211,6 +223,16 @@ class FreeReader {
   // comma's line (counted from 0). Called where the statement is finished
   // on purpose; it may stop the run. Without it, the note is told.
   void on_shifting_comma(std::function<void(std::size_t)> refuse) { shifting_comma_ = std::move(refuse); }
+  // Called, before any note of a decimal comma, when a statement took as a
+  // number the first part of one written with thousands points and a
+  // decimal comma ("1.000,0", "-1.300,00", "12.345.678,9": a sign maybe, one
+  // to three digits not starting with 0, groups of a point and three digits,
+  // the comma and digits up to a blank, a slash or the line's end), with its
+  // line (counted from 0). Read as ever, it would be two values, the first
+  // of them a thousand times too small: the caller refuses the file there.
+  // Called where the statement is finished on purpose, even after a read
+  // error of the number; it may stop the run.
+  void on_thousands_point(std::function<void(std::size_t)> refuse) { thousands_point_ = std::move(refuse); }
 
   // Whether line `k` (counted from 0) holds a semicolon between two values:
   // something other than a blank or a separator on either side of it, on the
@@ -255,6 +277,7 @@ class FreeReader {
   std::size_t line_outside_latin1_ = 0;
   std::function<void(std::size_t)> decimal_comma_note_;
   std::function<void(std::size_t)> shifting_comma_;
+  std::function<void(std::size_t)> thousands_point_;
   bool decimal_comma_met_ = false;
 };
 

@@ -52,11 +52,6 @@ char latin1_character(const unsigned char* p, std::size_t left, std::size_t& use
   return code >= kLeast[extra] && code <= 0xFF ? static_cast<char>(code) : '?';
 }
 
-// Whether the character `c` at `i` ends a line: an LF, or a CR that no LF
-// follows (a CR LF ends its line at the LF). `next` is the character after
-// it, or -1 at the end of the text.
-bool ends_line(unsigned c, long next) { return c == '\n' || (c == '\r' && next != '\n'); }
-
 }  // namespace
 
 std::string latin1(std::string_view utf8_text) {

@@ -16,6 +16,17 @@ std::string latin1(std::string_view utf8);
 // Latin-1 to UTF-8, for the console.
 std::string utf8(std::string_view latin1_text);
 
+// The line ends of every text the system reads: an LF, a CR LF or a CR
+// alone. Whether the character `c` ends a line, `next` being the character
+// after it (-1 at the end of the text): an LF does, and a CR that no LF
+// follows; the CR of a CR LF does not, its LF does. The reader's lines, the
+// line counter and the decoders of UTF-8 and UTF-16 all count lines so.
+constexpr bool ends_line(unsigned c, long next) { return c == '\n' || (c == '\r' && next != '\n'); }
+
+// Whether a character stands in a line end (an LF or a CR): a line's text
+// holds neither.
+constexpr bool in_line_end(char c) { return c == '\n' || c == '\r'; }
+
 // The byte-order mark that a file saved in UTF-8 may open with.
 inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 

@@ -62,11 +62,16 @@ void leer_vekarch(Modelo& m) {
   Configuracion& c = m.conf;
   c.linea_coma_decimal = 0;
   rd.on_decimal_comma([&c](std::size_t linea) { c.linea_coma_decimal = static_cast<long long>(linea) + 1; });
-  // A record that such a comma shifts is refused on the console, as the
-  // file's other errors are: the run log is not open yet.
+  // A record that such a comma shifts, and one that takes a number written
+  // with thousands points and a decimal comma, are refused on the console,
+  // as the file's other errors are: the run log is not open yet.
   rd.on_shifting_comma([&m](std::size_t linea) {
     stop(std::string(DECIMAL_COMMA_REFUSED) + "\nArchivo: " + m.ruta("VekArch.cal") +
          "\nLínea: " + std::to_string(linea + 1));
+  });
+  rd.on_thousands_point([&m](std::size_t linea) {
+    stop(std::string(THOUSANDS_POINT_REFUSED) + " " + THOUSANDS_POINT_REFUSED_END +
+         "\nArchivo: " + m.ruta("VekArch.cal") + "\nLínea: " + std::to_string(linea + 1));
   });
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.

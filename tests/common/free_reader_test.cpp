@@ -53,6 +53,9 @@ struct Row {
   std::size_t comma_line = 0;
   // Whether it is told as shifting the record (numbers left on its last line).
   bool shifts = false;
+  // The line (from 1) of a number written with thousands points and a
+  // decimal comma that the reader refuses, 0 for none.
+  std::size_t thousands_line = 0;
 };
 
 constexpr int kPresetInt = -7;
@@ -204,6 +207,64 @@ const std::vector<Row> kRows = {
     {"decimal_comma_after_a_repeat_count", "2*0,5\nNEXT\n", "rrr", {"0", "0", "5"}, ReadStatus::Ok, "NEXT", 1},
     {"comma_beside_a_point", "0.5,2 1,2.5\nNEXT\n", "rrrr", {"0.5", "2", "1", "2.5"}, ReadStatus::Ok, "NEXT"},
     {"comma_in_quotes_or_after_text", "'1,2' a1,2\nNEXT\n", "tti", {"1,2", "a1", "2"}, ReadStatus::Ok, "NEXT"},
+    // What is left on the record's last line after a decimal comma, its items
+    // told as the reader tells them: a quote opens only where an item begins,
+    // a slash in a quoted text ends nothing, a quoted text may go on over the
+    // next line, a repeat count of nulls leaves no number, nothing is read past
+    // a closing quote followed by letters.
+    {"quote_inside_a_word_opens_none", "1,5 x'y 7 '\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"slash_in_quotes_leaves_the_number", "1,5 'a/b' 7\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"comma_in_quotes_is_no_separator", "1,5 'a,' 7\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"quoted_text_open_past_the_line", "1,5 'a 7\nb' 8\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "b'", 1},
+    {"doubled_quote_closes_nothing", "1,5 'a'' 7'\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1},
+    {"null_repeat_then_a_number", "1,5 2*, 7\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1, true},
+    {"nulls_left_alone", "1,5 2*,,\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1},
+    {"letters_after_a_closing_quote", "1,5 'a'b 7\nNEXT\n", "ii", {"1", "5"}, ReadStatus::Ok, "NEXT", 1},
+
+    // A number written with thousands points and a decimal comma is read as
+    // two values and refused at its line, even where it cannot be read; a
+    // comma after a number written otherwise keeps its reading.
+    {"thousands_point", "1.000,0\nNEXT\n", "rr", {"1", "0"}, ReadStatus::Ok, "NEXT", 0, false, 1},
+    {"thousands_point_signed", "5 -1.300,00\t7\nNEXT\n", "rr", {"5", "-1.3"}, ReadStatus::Ok, "NEXT", 0, false, 1},
+    {"thousands_points_unreadable",
+     "\n12.345.678,9/ 5\nNEXT\n",
+     "rr",
+     {"=", "="},
+     ReadStatus::Error,
+     "NEXT",
+     0,
+     false,
+     2},
+    {"thousands_point_before_a_slash",
+     "+1.005,0000/\nNEXT\n",
+     "rrr",
+     {"1.005", "0", "="},
+     ReadStatus::Ok,
+     "NEXT",
+     0,
+     false,
+     1},
+    {"thousands_point_wanted_integer", "2 1.000,0\nNEXT\n", "ii", {"2", "="}, ReadStatus::Error, "NEXT", 0, false, 1},
+    {"thousands_point_after_a_decimal_comma",
+     "1,5 2.000,5\nNEXT\n",
+     "rrr",
+     {"1", "5", "2"},
+     ReadStatus::Ok,
+     "NEXT",
+     1,
+     true,
+     1},
+    {"thousands_point_read_as_text", "1.000,0\nNEXT\n", "ti", {"1.000", "0"}, ReadStatus::Ok, "NEXT"},
+    {"list_with_points", "1.5,2.5 0.500,2\nNEXT\n", "rrrr", {"1.5", "2.5", "0.5", "2"}, ReadStatus::Ok, "NEXT"},
+    {"comma_list_after_points", "1.500,2,3\nNEXT\n", "rrr", {"1.5", "2", "3"}, ReadStatus::Ok, "NEXT", 1},
+    {"thousands_point_without_comma", "1.300 200.000\nNEXT\n", "rr", {"1.3", "200"}, ReadStatus::Ok, "NEXT"},
+    {"no_point_is_a_decimal_comma", "1000,0\nNEXT\n", "rr", {"1000", "0"}, ReadStatus::Ok, "NEXT", 1},
+    {"group_of_four_digits", "1.0000,5 3\nNEXT\n", "rr", {"1", "5"}, ReadStatus::Ok, "NEXT"},
+    {"group_of_two_digits", "1.00,5 3\nNEXT\n", "rr", {"1", "5"}, ReadStatus::Ok, "NEXT"},
+    {"four_leading_digits", "1000.000,5 3\nNEXT\n", "rr", {"1000", "5"}, ReadStatus::Ok, "NEXT"},
+    {"leading_zero", "0.000,5 3\nNEXT\n", "rr", {"0", "5"}, ReadStatus::Ok, "NEXT"},
+    {"letter_after_the_comma_digits", "1.000,5a 3\nNEXT\n", "rt", {"1", "5a"}, ReadStatus::Ok, "NEXT"},
+    {"repeated_thousands", "2*1.000,5\nNEXT\n", "rrr", {"1", "1", "5"}, ReadStatus::Ok, "NEXT"},
 };
 
 // Test names show the row by its name.
@@ -230,6 +291,8 @@ TEST_P(FreeReaderTable, ReadsStatement) {
   std::vector<std::pair<std::size_t, bool>> commas;  // the line told, and whether as shifting
   rd.on_decimal_comma([&commas](std::size_t line) { commas.emplace_back(line + 1, false); });
   rd.on_shifting_comma([&commas](std::size_t line) { commas.emplace_back(line + 1, true); });
+  std::vector<std::size_t> thousands;
+  rd.on_thousands_point([&thousands](std::size_t line) { thousands.push_back(line + 1); });
   rd.set_text(row.input);
   ReadStatus status;
   {
@@ -263,6 +326,7 @@ TEST_P(FreeReaderTable, ReadsStatement) {
   }
   EXPECT_EQ(status, row.status);
   EXPECT_EQ(commas, (row.comma_line > 0 ? decltype(commas){{row.comma_line, row.shifts}} : decltype(commas){}));
+  EXPECT_EQ(thousands, (row.thousands_line > 0 ? decltype(thousands){row.thousands_line} : decltype(thousands){}));
 
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& want = row.expected[k];
@@ -535,8 +599,16 @@ TEST(FreeReader, ValuesLeftCountRepeatCopies) {
   } casos[] = {
       {"cuenta\n1 2 3\n", 3, TOPE, TOPE + 1},
       {"cuenta\n40*0\n", 40, 40, TOPE + 1},
-      {"cuenta\n2* 3*1,4\r\n\n5*x y\n", 2 + 3 + 1 + 1 + 5 + 1, 13, TOPE + 1},
-      {"cuenta\n1,,2\n", 4, 4, TOPE + 1},
+      // A comma after a value is its separator; a second one, a null item.
+      {"cuenta\n2* 3*1,4\r\n\n5*x y\n", 2 + 3 + 1 + 5 + 1, 13, TOPE + 1},
+      {"cuenta\n1,,2\n", 3, 4, TOPE + 1},
+      // A line may begin inside a quoted text that a line above opened: its
+      // count is the larger of its items and of those after its first
+      // closing quote (`a/b' 1` holds a slash); a quoted text open at the
+      // line's end counts once.
+      {"cuenta\n'a/b' 1\n", 1ULL << 62, TOPE, TOPE + 1},
+      {"cuenta\n'a\n' 5 6 '\n", (1 + 1) + (1 + 3), 6, TOPE + 1},
+      {"cuenta\n\"a' 2*1\n\"\n", (1 + 1 + 2) + 1, 5, TOPE + 1},
       {"cuenta\n999999999*1 999999999*1 2*1\n", 2000000000, TOPE, 2000000000},
       // Not repeat counts: each is one item at most.
       {"cuenta\n0*5 *5 a*5 1234567890*5\n", 4, 4, TOPE + 1},
@@ -563,6 +635,38 @@ TEST(FreeReader, ValuesLeftCountRepeatCopies) {
   rd.set_text(largo);
   ASSERT_TRUE(rd.first_word(10));
   EXPECT_TRUE(rd.can_hold(TOPE + 1));
+}
+
+// What a statement leaves on its last line after its values, and whether a
+// line holds a semicolon between two values, its items told as the reader
+// tells them: a quote opens only where an item begins, a slash in a quoted
+// text ends nothing, a repeat count of nulls leaves no value.
+TEST(FreeReader, WhatALineHoldsIsToldByItsItems) {
+  const struct {
+    const char* texto;  // two values read, then what is left
+    bool valor;         // value_left_on_line
+    bool numero;        // number_left_on_line
+    bool punto_y_coma;  // semicolon_between_values of its first line
+  } casos[] = {
+      {"1 2 3", true, true, false},          {"1 2 , ,", false, false, false},
+      {"1 2 2*,", false, false, false},      {"1 2,, 2*3", true, true, false},
+      {"3* 4", true, true, false},           {"1 2 / 3", false, false, false},
+      {"1 2 'a/b' c;d", true, false, true},  {"1 2 'a;b' / c;d", true, false, false},
+      {"1 2 x'y 3 '", true, true, false},    {"1 2 x'y;z", true, false, true},
+      {"1 2 'x 3;4\n'", true, false, false}, {"1 2 0*5 3", true, false, false},
+      {"1 2 'a'b 3;4", true, false, true},   {"1;2 3 4", true, true, true},
+      {"1 2 ;", true, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    FreeReader rd;
+    rd.set_text(c.texto);
+    EXPECT_EQ(rd.semicolon_between_values(0), c.punto_y_coma);
+    Statement st = rd.statement();
+    st.skip().skip();
+    EXPECT_EQ(st.value_left_on_line(), c.valor);
+    EXPECT_EQ(st.number_left_on_line(), c.numero);
+  }
 }
 
 // Integers taken a run at a time: an item and as many of its repeated copies

@@ -576,6 +576,22 @@ TEST(Robustness, InputsThatUsersMeet) {
                    {},
                    {},
                    "Coma decimal en un registro: use el punto decimal\nArchivo: VekArch.cal\nLínea: 15\n"});
+  // A number written with thousands points and a decimal comma stops the run at its line, where its
+  // record wants an integer too (record 15 of VekArch.cal), before the read error.
+  casos.push_back(
+      {"a thousands point in line 34 of the quality of inflows",
+       en("aportaciones.dat", "2000    1      300.00", "2000    1    1.300,00"),
+       1,
+       {"Número con separador de miles: escriba el número sin puntos",
+        "y con punto decimal, o separe los valores con un blanco", "Archivo: aportaciones.dat", "Línea:          34"},
+       antes_de_los_meses});
+  casos.push_back({"a thousands point in record 15 of VekArch.cal",
+                   [](const TempDir& d) { poner_linea(d, "VekArch.cal", 15, "1.000,0"); },
+                   1,
+                   {},
+                   {},
+                   "Número con separador de miles: escriba el número sin puntos y con punto decimal, o separe los "
+                   "valores con un blanco\nArchivo: VekArch.cal\nLínea: 15\n"});
   casos.push_back({"bare commas between the first values of the Kelmar results",
                    con_criterios("resultados.dat", "1 1 0 5.0000", "1,1,0 5.0000"),
                    0,
