@@ -867,14 +867,17 @@ bool Statement::plain_word(std::string_view& word) {
   return after_value(false);
 }
 
-Statement& Statement::real(double& value) {
+// A real item into `value` (a null item leaves it as it was); with
+// `unit_exponent`, the power of ten of the unit of its last digit as written.
+// True where a value was read.
+bool Statement::take_real(double& value, long* unit_exponent) {
   std::string_view word;
   if (!plain_word(word)) {
     Token t;
-    if (!next(t) || t.null) return *this;
+    if (!next(t) || t.null) return false;
     if (t.quoted) {
       status_ = ReadStatus::Error;
-      return *this;
+      return false;
     }
     word = t.text;
   }
@@ -882,16 +885,22 @@ Statement& Statement::real(double& value) {
   RealItem r;
   if (!scan_real(word, r)) {
     status_ = ReadStatus::Error;
-    return *this;
+    return false;
   }
   // A value beyond the range of double would be read as infinity: it is no
   // number the run can use.
   const double v = real_value<double>(word, r, reader_.number_);
   if (!std::isfinite(v)) {
     status_ = ReadStatus::Error;
-    return *this;
+    return false;
   }
   value = v;
+  if (unit_exponent != nullptr) *unit_exponent = r.exponent_value - r.point_shift;
+  return true;
+}
+
+Statement& Statement::real(double& value) {
+  take_real(value, nullptr);
   return *this;
 }
 
@@ -899,29 +908,8 @@ Statement& Statement::real(double& value) {
 // written, exponent included: 1 for `4`, `100.` and `3*0`, 0.1 for `1.2`,
 // 100 for `1.5E3`, 1e-5 for `5e-05`. A null item leaves both as they were.
 Statement& Statement::real(double& value, double& unit) {
-  std::string_view word;
-  if (!plain_word(word)) {
-    Token t;
-    if (!next(t) || t.null) return *this;
-    if (t.quoted) {
-      status_ = ReadStatus::Error;
-      return *this;
-    }
-    word = t.text;
-  }
-  number_taken();
-  RealItem r;
-  if (!scan_real(word, r)) {
-    status_ = ReadStatus::Error;
-    return *this;
-  }
-  const double v = real_value<double>(word, r, reader_.number_);
-  if (!std::isfinite(v)) {
-    status_ = ReadStatus::Error;
-    return *this;
-  }
-  value = v;
-  unit = std::pow(10.0, static_cast<double>(r.exponent_value - r.point_shift));
+  long exponent = 0;
+  if (take_real(value, &exponent)) unit = std::pow(10.0, static_cast<double>(exponent));
   return *this;
 }
 

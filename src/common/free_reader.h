@@ -104,6 +104,7 @@ class Statement {
   bool plain_word(std::string_view& word);
   bool scan(Token& token);
   bool read_quoted(Token& token);
+  bool take_real(double& value, long* unit_exponent);
   bool after_value(bool quoted);
   // A number has been taken: keeps the line of the statement's first
   // separator that was a comma between two digits, and of its first number
