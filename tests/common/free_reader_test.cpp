@@ -226,34 +226,10 @@ const std::vector<Row> kRows = {
     // comma after a number written otherwise keeps its reading.
     {"thousands_point", "1.000,0\nNEXT\n", "rr", {"1", "0"}, ReadStatus::Ok, "NEXT", 0, false, 1},
     {"thousands_point_signed", "5 -1.300,00\t7\nNEXT\n", "rr", {"5", "-1.3"}, ReadStatus::Ok, "NEXT", 0, false, 1},
-    {"thousands_points_unreadable",
-     "\n12.345.678,9/ 5\nNEXT\n",
-     "rr",
-     {"=", "="},
-     ReadStatus::Error,
-     "NEXT",
-     0,
-     false,
-     2},
-    {"thousands_point_before_a_slash",
-     "+1.005,0000/\nNEXT\n",
-     "rrr",
-     {"1.005", "0", "="},
-     ReadStatus::Ok,
-     "NEXT",
-     0,
-     false,
-     1},
+    {"thousands_unreadable", "\n12.345.678,9/ 5\nNEXT\n", "rr", {"=", "="}, ReadStatus::Error, "NEXT", 0, false, 2},
+    {"thousands_slash", "+1.005,0000/\nNEXT\n", "rrr", {"1.005", "0", "="}, ReadStatus::Ok, "NEXT", 0, false, 1},
     {"thousands_point_wanted_integer", "2 1.000,0\nNEXT\n", "ii", {"2", "="}, ReadStatus::Error, "NEXT", 0, false, 1},
-    {"thousands_point_after_a_decimal_comma",
-     "1,5 2.000,5\nNEXT\n",
-     "rrr",
-     {"1", "5", "2"},
-     ReadStatus::Ok,
-     "NEXT",
-     1,
-     true,
-     1},
+    {"thousands_after_a_comma", "1,5 2.000,5\nNEXT\n", "rrr", {"1", "5", "2"}, ReadStatus::Ok, "NEXT", 1, true, 1},
     {"thousands_point_read_as_text", "1.000,0\nNEXT\n", "ti", {"1.000", "0"}, ReadStatus::Ok, "NEXT"},
     {"list_with_points", "1.5,2.5 0.500,2\nNEXT\n", "rrrr", {"1.5", "2.5", "0.5", "2"}, ReadStatus::Ok, "NEXT"},
     {"comma_list_after_points", "1.500,2,3\nNEXT\n", "rrr", {"1.5", "2", "3"}, ReadStatus::Ok, "NEXT", 1},
@@ -715,10 +691,6 @@ TEST(FreeReader, ReadsAFileOfUnknownSize) {
   EXPECT_EQ(rd.characters_left(), bytes.size());
 }
 
-// Every form of a real item gives the value that the C library reads from
-// its C spelling, to the bit (the sign of zero included): short decimals,
-// which are read in one exact step, and the limits of that step (2^53, 10^22,
-// 19 digits), long mantissas, every exponent letter, denormals, underflow.
 // A real read with its unit: the same value, bit for bit, and the unit of
 // the last digit written, exponent included; a null item keeps both.
 TEST(FreeReader, RealsKeepTheUnitOfTheirLastDigit) {
@@ -745,6 +717,10 @@ TEST(FreeReader, RealsKeepTheUnitOfTheirLastDigit) {
   }
 }
 
+// Every form of a real item gives the value that the C library reads from
+// its C spelling, to the bit (the sign of zero included): short decimals,
+// which are read in one exact step, and the limits of that step (2^53, 10^22,
+// 19 digits), long mantissas, every exponent letter, denormals, underflow.
 TEST(FreeReader, RealsReadAsTheCLibraryReadsThem) {
   struct Forma {
     const char* item;
