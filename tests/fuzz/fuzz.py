@@ -100,7 +100,8 @@ SPECIAL_BYTES = b"0123456789-+.EeDd/,*' \t\n\r\"<>x"
 # Console messages of the stops that come before the run log is open.
 BEFORE_LOG = ("Falta el archivo Vekarch.cal", "Error en la lectura del archivo Vekarch.cal",
               "Error en el archivo Vekarch.cal", "Error en el acceso al archivo de registro",
-              "Coma decimal en un registro", "Archivo Vekarch.cal en UTF-16", "Archivo Vekarch.cal con bytes nulos")
+              "Coma decimal en un registro", "Número con separador de miles", "Archivo Vekarch.cal en UTF-16",
+              "Archivo Vekarch.cal con bytes nulos")
 SANITIZER = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:", b"SUMMARY: UndefinedBehavior",
              b"AddressSanitizer:DEADLYSIGNAL")
 OUT_OF_MEMORY = (b"rss limit exhausted", b"out of memory", b"allocation-size-too-big", b"malloc limit",

@@ -91,6 +91,8 @@ SCALED = ("coeficientes.dat", b"a + b * U ** c (1/d", b"a + b * U ** c (1e30/d")
 
 VEKARCH = basins.example_basin(EXAMPLES)["VekArch.cal"]
 VEKARCH_UTF16 = ("VekArch.cal", VEKARCH, utf16(VEKARCH))
+# Its version written with a thousands point and a decimal comma.
+VEKARCH_THOUSANDS = ("VekArch.cal", b"VERSION 1.4", b"VERSION 1.000,4")
 
 
 def names_unreadable(folder):
@@ -114,6 +116,8 @@ RUNS = [
      "example", [MILLIMETRE, SCALED], "nonfinite", names_unreadable),
     ("the same, then a stop", "example", [MILLIMETRE, SCALED, NO_AQUIFER], "nonfinite", names_unreadable),
     ("the example, VekArch.cal in UTF-16: refused on the console", "example", [VEKARCH_UTF16], "ok-stop-before-log"),
+    ("the example, VekArch.cal's version written 1.000,4: refused on the console", "example", [VEKARCH_THOUSANDS],
+     "ok-stop-before-log"),
 ]
 
 HEADER = b" Numero de versio:  1.39999998    \n"
