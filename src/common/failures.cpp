@@ -12,12 +12,15 @@ namespace tornal {
 
 namespace {
 
-// A file that opens but holds no text: the message and the file, and the
-// stop. No hint of the path's encoding: the path named the file.
-[[noreturn]] void text_failure(RunLog& log, std::initializer_list<const char*> message, const std::string& path) {
+// A file refused for what it holds: the message's lines, the file and, where
+// given, the line (counted from 1) that shows it, then the stop. No hint of
+// the path's encoding: the path named the file.
+[[noreturn]] void text_failure(RunLog& log, std::initializer_list<const char*> message, const std::string& path,
+                               long long line = 0) {
   log.begin_stop();
-  for (const char* line : message) log.write({line});
+  for (const char* text : message) log.write({text});
   file_line(log, path);
+  if (line > 0) log.write({"Línea:", line});
   stop("error");
 }
 
@@ -72,20 +75,11 @@ void decimal_comma_note(RunLog& log, const std::string& path, long long line) {
 }
 
 void decimal_comma_failure(RunLog& log, const std::string& path, long long line) {
-  log.begin_stop();
-  log.write({DECIMAL_COMMA_REFUSED});
-  file_line(log, path);
-  log.write({"Línea:", line});
-  stop("error");
+  text_failure(log, {DECIMAL_COMMA_REFUSED}, path, line);
 }
 
 void thousands_point_failure(RunLog& log, const std::string& path, long long line) {
-  log.begin_stop();
-  log.write({THOUSANDS_POINT_REFUSED});
-  log.write({THOUSANDS_POINT_REFUSED_END});
-  file_line(log, path);
-  log.write({"Línea:", line});
-  stop("error");
+  text_failure(log, {THOUSANDS_POINT_REFUSED, THOUSANDS_POINT_REFUSED_END}, path, line);
 }
 
 void unknown_section_note(RunLog& log, const std::string& tag, const std::string& path, long long line) {

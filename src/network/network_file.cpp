@@ -552,6 +552,19 @@ double unidad_volumen(const Red& r, int i, int a, int b) {
   return u;
 }
 
+// The pair of reservoir i's curve ending at point n, when its level rises and
+// its mean area is above 0: the curve's volume between the points (times
+// FACTORVOLUMEN) in `vc`, and the mean area (ha, times 10,000) times the rise
+// in `vs`, both in m3. False for a pair that holds no volume to judge.
+bool par_de_la_curva(const Red& r, double FACTORVOLUMEN, int i, int n, double& vc, double& vs) {
+  const double subida = r.COTAEMB(i, n) - r.COTAEMB(i, n - 1);
+  const double media = (r.SUPERFEMB(i, n - 1) + r.SUPERFEMB(i, n)) / 2.0;
+  if (!(subida > 0.0) || !(media > 0.0)) return false;
+  vc = (r.VOLEMB(i, n) - r.VOLEMB(i, n - 1)) * FACTORVOLUMEN;
+  vs = media * 10000.0 * subida;
+  return true;
+}
+
 // Reservoir i's whole curve taken against its areas: over every pair of
 // neighbouring points whose level rises and whose mean area is above 0, the
 // sum of the curve's volumes between them (times FACTORVOLUMEN) over the sum
@@ -564,11 +577,10 @@ double unidad_volumen(const Red& r, int i, int a, int b) {
 bool curva_en_otra_unidad(const Red& r, double FACTORVOLUMEN, int i, double& cociente) {
   double VCURVA = 0.0, VSUPERFICIES = 0.0;
   for (int n = 2; n <= 10; ++n) {
-    const double subida = r.COTAEMB(i, n) - r.COTAEMB(i, n - 1);
-    const double media = (r.SUPERFEMB(i, n - 1) + r.SUPERFEMB(i, n)) / 2.0;
-    if (!(subida > 0.0) || !(media > 0.0)) continue;
-    VCURVA += (r.VOLEMB(i, n) - r.VOLEMB(i, n - 1)) * FACTORVOLUMEN;
-    VSUPERFICIES += media * 10000.0 * subida;
+    double vc = 0.0, vs = 0.0;
+    if (!par_de_la_curva(r, FACTORVOLUMEN, i, n, vc, vs)) continue;
+    VCURVA += vc;
+    VSUPERFICIES += vs;
   }
   if (!(VSUPERFICIES > 0.0) || std::abs(VCURVA - VSUPERFICIES) <= unidad_volumen(r, i, 1, 10) * FACTORVOLUMEN)
     return false;
@@ -592,11 +604,8 @@ void volumenes_y_superficies(Modelo& m, int i) {
   int peor = 0;  // the second point of the pair farthest from 1
   double lejania = 0.0, VCURVA = 0.0, VSUPERFICIES = 0.0;
   for (int n = 2; n <= 10; ++n) {
-    const double subida = r.COTAEMB(i, n) - r.COTAEMB(i, n - 1);
-    const double media = (r.SUPERFEMB(i, n - 1) + r.SUPERFEMB(i, n)) / 2.0;
-    if (!(subida > 0.0) || !(media > 0.0)) continue;
-    const double vc = (r.VOLEMB(i, n) - r.VOLEMB(i, n - 1)) * FACTORVOLUMEN;
-    const double vs = media * 10000.0 * subida;
+    double vc = 0.0, vs = 0.0;
+    if (!par_de_la_curva(r, FACTORVOLUMEN, i, n, vc, vs)) continue;
     if (std::abs(vc - vs) <= unidad_volumen(r, i, n - 1, n) * FACTORVOLUMEN) continue;
     const double cociente = vc / vs;
     if (cociente >= 1.0 / 3.0 && cociente <= 3.0) continue;

@@ -65,13 +65,12 @@ void leer_vekarch(Modelo& m) {
   // A record that such a comma shifts, and one that takes a number written
   // with thousands points and a decimal comma, are refused on the console,
   // as the file's other errors are: the run log is not open yet.
-  rd.on_shifting_comma([&m](std::size_t linea) {
-    stop(std::string(DECIMAL_COMMA_REFUSED) + "\nArchivo: " + m.ruta("VekArch.cal") +
-         "\nLínea: " + std::to_string(linea + 1));
-  });
-  rd.on_thousands_point([&m](std::size_t linea) {
-    stop(std::string(THOUSANDS_POINT_REFUSED) + " " + THOUSANDS_POINT_REFUSED_END +
-         "\nArchivo: " + m.ruta("VekArch.cal") + "\nLínea: " + std::to_string(linea + 1));
+  auto rechazo = [&m](const std::string& mensaje, std::size_t linea) {
+    stop(mensaje + "\nArchivo: " + m.ruta("VekArch.cal") + "\nLínea: " + std::to_string(linea + 1));
+  };
+  rd.on_shifting_comma([rechazo](std::size_t linea) { rechazo(DECIMAL_COMMA_REFUSED, linea); });
+  rd.on_thousands_point([rechazo](std::size_t linea) {
+    rechazo(std::string(THOUSANDS_POINT_REFUSED) + " " + THOUSANDS_POINT_REFUSED_END, linea);
   });
   // The paths are taken as their bytes stand, whatever the file's encoding:
   // the file system knows them so.
